@@ -5,6 +5,7 @@
 // Hooks are protected: the engine calls them, game code never does.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,9 +62,8 @@ class Component : public Trackable {
   // Names an operation for Invoke. Bound to a member function, so clones call their own.
   template <class T>
   void DefineOperation(std::string name, void (T::*method)()) {
-    operations_.push_back({std::move(name), [method](Component& c) {
-                             (static_cast<T&>(c).*method)();
-                           }});
+    operations_.push_back(
+        {std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
   }
   // Runs a named operation now; false (and a log line) when this component has none by that name.
   bool RunOperation(std::string_view operation);
@@ -104,6 +104,7 @@ class Component : public Trackable {
   bool enabledState_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  size_t liveIndex_ = SIZE_MAX;  // place in the engine's creation-order list
   std::vector<Operation> operations_;
 };
 
@@ -123,7 +124,7 @@ class HookCaller {
 }  // namespace engine
 
 // Put in the public section of every concrete component class.
-#define CITYDRIVE_COMPONENT(Type)                                          \
+#define CITYDRIVE_COMPONENT(Type)                                        \
   std::unique_ptr<::engine::Component> CloneComponent() const override { \
-    return std::make_unique<Type>(*this);                                 \
+    return std::make_unique<Type>(*this);                                \
   }

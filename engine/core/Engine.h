@@ -60,6 +60,9 @@ class Engine {
   // Marks the object and its subtree for destruction at the end of the frame.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
+  // Copies `original`'s subtree under `parent` (null: a root of the active scene), remapping
+  // references inside it; the copy's hooks run once it is complete.
+  SceneObject& Clone(const SceneObject& original, Transform* parent);
   // Runs the activation cascade now, when `root`'s effective activity may have changed.
   void RefreshActivity(SceneObject& root);
 
@@ -119,13 +122,15 @@ class Engine {
     Component* host = nullptr;
     Ref<Component> hostRef;
     RoutineWait wait;
-    double target = 0;      // seconds deadline for timed waits
-    int64_t frameMark = 0;  // frame in which the wait began
+    double target = 0;       // seconds deadline for timed waits
+    int64_t frameMark = 0;   // frame in which the wait began
+    int64_t stepMark = 0;    // physics step in which the wait began
     uint64_t waitingOn = 0;  // runner id this one waits for
     bool stopped = false;
   };
   enum class Phase { FRAME, PHYSICS_STEP, END_OF_FRAME };
   struct DelayedCall {
+    uint64_t id = 0;
     Ref<Component> host;
     std::string operation;
     double due = 0;
@@ -166,6 +171,8 @@ class Engine {
   void CollectSubtree(SceneObject& root, std::vector<Component*>& out, bool activeOnly);
   void AttachComponent(SceneObject& object, Component& component);
   void DestroyNow(SceneObject& object);
+  SceneObject& CloneTree(const SceneObject& source, Scene& scene, Transform* parent,
+                         CloneContext& context, bool isRoot);
   void DestroyNow(Component& component);
 
   // Routines.
@@ -198,6 +205,8 @@ class Engine {
   std::vector<std::unique_ptr<Runner>> runners_;
   uint64_t nextRunnerId_ = 1;
   std::vector<DelayedCall> delayedCalls_;
+  uint64_t nextDelayedCallId_ = 1;
+  int64_t physicsStepCount_ = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;

@@ -21,7 +21,7 @@ namespace engine {
 // Identity of a listener bound to an object and a member function.
 struct ListenerKey {
   const void* object = nullptr;
-  char method[sizeof(void (Trackable::*)()) * 2] = {};
+  char method[sizeof(void(Trackable::*)()) * 2] = {};
   bool bound = false;
 
   template <class T, class M>
@@ -76,9 +76,8 @@ class Event {
   template <class T, class R, class... P>
   void AddPersistentListener(Ref<T> target, R (T::*method)(P...)) {
     if constexpr (sizeof...(P) == 0) {
-      persistent_.push_back({Ref<Trackable>(target.Get()), [method](Trackable& t, Args...) {
-                               (static_cast<T&>(t).*method)();
-                             }});
+      persistent_.push_back({Ref<Trackable>(target.Get()),
+                             [method](Trackable& t, Args...) { (static_cast<T&>(t).*method)(); }});
     } else {
       persistent_.push_back({Ref<Trackable>(target.Get()), [method](Trackable& t, Args... a) {
                                (static_cast<T&>(t).*method)(a...);
@@ -88,21 +87,20 @@ class Event {
   template <class T, class R, class P, class V>
   void AddPersistentListener(Ref<T> target, R (T::*method)(P), V fixedArgument) {
     // A captured Ref argument is copied with the listener, so cloning remaps it too.
-    persistent_.push_back({Ref<Trackable>(target.Get()),
-                           [method, fixedArgument](Trackable& t, Args...) {
-                             if constexpr (std::is_base_of_v<RefBase, V>) {
-                               (static_cast<T&>(t).*method)(fixedArgument.Get());
-                             } else {
-                               (static_cast<T&>(t).*method)(fixedArgument);
-                             }
-                           }});
+    persistent_.push_back(
+        {Ref<Trackable>(target.Get()), [method, fixedArgument](Trackable& t, Args...) {
+           if constexpr (std::is_base_of_v<RefBase, V>) {
+             (static_cast<T&>(t).*method)(fixedArgument.Get());
+           } else {
+             (static_cast<T&>(t).*method)(fixedArgument);
+           }
+         }});
   }
   // A built-in target fed by the event's arguments, e.g. a scene object's set-active.
   template <class T>
   void AddPersistentCall(Ref<T> target, std::function<void(T&, Args...)> call) {
-    persistent_.push_back({Ref<Trackable>(target.Get()), [call](Trackable& t, Args... a) {
-                             call(static_cast<T&>(t), a...);
-                           }});
+    persistent_.push_back({Ref<Trackable>(target.Get()),
+                           [call](Trackable& t, Args... a) { call(static_cast<T&>(t), a...); }});
   }
   int PersistentListenerCount() const { return static_cast<int>(persistent_.size()); }
 

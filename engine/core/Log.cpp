@@ -60,8 +60,12 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
-LogLevel Log::MinimumLevel() { return State().minimum.load(); }
+void Log::SetMinimumLevel(LogLevel level) {
+  State().minimum = level;
+}
+LogLevel Log::MinimumLevel() {
+  return State().minimum.load();
+}
 
 int Log::AddSink(Sink sink) {
   LogState& state = State();
@@ -77,7 +81,9 @@ void Log::RemoveSink(int id) {
   std::erase_if(state.sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+  State().console = enabled;
+}
 
 LogCapture::LogCapture() : previousMinimum_(Log::MinimumLevel()) {
   Log::SetMinimumLevel(LogLevel::DEBUG);
@@ -99,9 +105,8 @@ std::vector<LogLine> LogCapture::Lines() const {
 
 bool LogCapture::Contains(std::string_view fragment) const {
   std::lock_guard lock(mutex_);
-  return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-    return l.text.find(fragment) != std::string::npos;
-  });
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {

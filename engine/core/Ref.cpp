@@ -6,7 +6,9 @@ namespace engine {
 
 thread_local CloneContext* CloneContext::active_ = nullptr;
 
-CloneContext::CloneContext() : previous_(active_) { active_ = this; }
+CloneContext::CloneContext() : previous_(active_) {
+  active_ = this;
+}
 
 CloneContext::~CloneContext() {
   if (active_ == this) {

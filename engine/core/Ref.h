@@ -71,10 +71,7 @@ class Ref final : public RefBase {
   Ref(T& target) : Ref(&target) {}
   Ref(const Ref& other) : RefBase(other), ptr_(other.ptr_) { Watch(); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {
-    Watch();
-  }
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) { Watch(); }
   Ref& operator=(const Ref& other) {
     target_ = other.target_;
     token_ = other.token_;

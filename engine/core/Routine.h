@@ -45,14 +45,15 @@ struct WaitRoutine {
 struct WaitNested;  // co_await of a Routine: runs it on the same host to its end
 
 using RoutineWait = std::variant<std::monostate, WaitFrame, WaitSeconds, WaitRealSeconds,
-                                 WaitPhysicsStep, WaitEndOfFrame, WaitUntil, WaitWhile,
-                                 WaitRoutine, std::shared_ptr<struct RoutineState>>;
+                                 WaitPhysicsStep, WaitEndOfFrame, WaitUntil, WaitWhile, WaitRoutine,
+                                 std::shared_ptr<struct RoutineState>>;
 
 struct RoutineState {
   std::coroutine_handle<> handle;
   RoutineWait pending;  // set by each co_await, read by the runner that resumed it
   std::exception_ptr failure;
   bool done = false;
+  bool running = false;  // inside a resume: a second runner must not resume it re-entrantly
   ~RoutineState() {
     if (handle) {
       handle.destroy();

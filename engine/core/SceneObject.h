@@ -158,14 +158,13 @@ class SceneObject final : public Trackable {
     if (c->IsDestroying()) {
       return nullptr;
     }
-    if constexpr (std::is_base_of_v<Component, T>) {
-      return dynamic_cast<T*>(c);
-    } else {
-      return dynamic_cast<T*>(c);
-    }
+    return dynamic_cast<T*>(c);
   }
   void Attach(std::unique_ptr<Component> component);
   void RemoveComponent(Component* component);
+  // Moves this subtree's ownership to another scene (re-parenting across scenes).
+  void MoveToScene(Scene& scene);
+  void OnActivityMaybeChanged();
 
   Scene* scene_;
   std::string name_;

@@ -15,8 +15,8 @@ struct TimeState {
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = FIXED_STEP_SECONDS;
   float timeScale = 1;
-  double gameTime = 0;   // scaled seconds since start
-  double realTime = 0;   // unscaled seconds since start
+  double gameTime = 0;  // scaled seconds since start
+  double realTime = 0;  // unscaled seconds since start
   double sceneLoadGameTime = 0;
   int64_t frameCount = 0;
   double physicsAccumulator = 0;

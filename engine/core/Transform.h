@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -85,8 +86,7 @@ class Transform {
  private:
   friend class SceneObject;
   friend class Scene;
-  void Touch() { ++localVersion_; }
-
+  friend class Engine;
   SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -1,0 +1,22 @@
+#include "app/HeadlessLoop.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+
+namespace app {
+namespace {
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+constexpr int DEFAULT_FRAMES = 600;
+}  // namespace
+
+int RunHeadless(engine::Engine& engine, const Options& options) {
+  const int frames = options.frames.value_or(DEFAULT_FRAMES);
+  for (int i = 0; i < frames; ++i) {
+    engine.Frame(FRAME_SECONDS);
+  }
+  std::printf("citydrive: %d frames, %.2f s simulated\n", frames, engine.Clock().gameTime);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+// The command line of the game: run mode, frame budget, where progress is kept, screenshots.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool demo = false;          // a scripted tour: what scripts/run shows without a display
+  std::optional<int> frames;  // stop after this many frames
+  std::optional<std::string> prefsPath;
+  std::optional<std::string> screenshotPath;
+  int width = 1280;
+  int height = 720;
+  unsigned seed = 0;
+};
+
+// Parses argv. Returns the exit code in `exitCode` when the program should stop now
+// (--help, or a bad flag, which is reported on stderr).
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace app

@@ -1,0 +1,17 @@
+// citydrive: the game. A window when there is a display, else (or with --headless) the same
+// game without window or sound device.
+#include "app/HeadlessLoop.h"
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  std::optional<app::Options> options = app::ParseOptions(argc, argv, exitCode);
+  if (!options) {
+    return exitCode;
+  }
+  engine::Engine engine;
+  engine::Scene& scene = engine.CreateScene("Empty", 0);
+  engine.MakeLive(scene);
+  return app::RunHeadless(engine, *options);
+}
