@@ -440,6 +440,7 @@ bool Engine::Advance(Runner& runner) {
     }
     if (runner.stopped || state->done) {
       runner.stopped = true;
+      ResumeWaitersOf(runner.id);
       return false;
     }
     runner.wait = state->pending;
@@ -509,6 +510,16 @@ void Engine::ResumeRoutines(Phase phase) {
     bool ready = false;
     HookCaller::Guard(r->hostRef.Get(), "routine wait", [&] { ready = WaitSatisfied(*r, phase); });
     if (ready) {
+      Advance(*r);
+    }
+  }
+}
+
+void Engine::ResumeWaitersOf(uint64_t id) {
+  // A routine waiting on this one continues in the same pass, as if the wait had returned.
+  for (size_t i = 0; i < runners_.size(); ++i) {
+    Runner* r = runners_[i].get();
+    if (!r->stopped && r->waitingOn == id && r->hostRef) {
       Advance(*r);
     }
   }

@@ -180,6 +180,7 @@ class Engine {
   bool Advance(Runner& runner);
   bool WaitSatisfied(Runner& runner, Phase phase);
   void StopRunner(Runner& runner);
+  void ResumeWaitersOf(uint64_t id);
   void StopRoutines(Component& host);
   void StopRoutine(Component& host, uint64_t id);
   void StopRoutine(Component& host, const std::shared_ptr<RoutineState>& state);

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/TemplateLibrary.h"
+#include "tests/testing/HeadlessWorld.h"
+
+namespace engine {
+namespace {
+
+class Door : public Component {
+ public:
+  CITYDRIVE_COMPONENT(Door)
+  int openCount = 0;
+  void Open() { ++openCount; }
+};
+
+class Car : public Component {
+ public:
+  CITYDRIVE_COMPONENT(Car)
+  Ref<Door> door;           // inside the subtree: remapped
+  Ref<SceneObject> garage;  // outside: kept
+  std::vector<Ref<Door>> doors;
+  Event<> onHorn;
+  int createdCount = 0;
+  bool doorFoundWhenCreated = false;
+
+ protected:
+  void OnCreated() override {
+    ++createdCount;
+    doorFoundWhenCreated = Owner().GetComponentInChildren<Door>() != nullptr;
+  }
+};
+
+class CloneTest : public ::testing::Test {
+ protected:
+  testing::HeadlessWorld world;
+};
+
+TEST_F(CloneTest, ReferencesInsideTheSubtreeAreRemappedAndOutsideOnesKept) {
+  SceneObject& garage = world.Create("garage");
+  SceneObject& car = world.Create("car");
+  car.SetActive(false);
+  SceneObject& doorObject = world.Create("door", &car.transform);
+  doorObject.transform.SetLocalPosition({1, 0, 0});
+  Door& door = doorObject.AddComponent<Door>();
+  Car& original = car.AddComponent<Car>();
+  original.door = Ref<Door>(door);
+  original.doors = {Ref<Door>(door)};
+  original.garage = Ref<SceneObject>(garage);
+  original.onHorn.AddPersistentListener(Ref<Door>(door), &Door::Open);
+  original.onHorn.AddListener([] {});  // run-time listeners are not copied
+
+  SceneObject& copy = Instantiate(car, Vector3{10, 0, 0}, Quaternion::Identity());
+  copy.SetActive(true);
+  Car* clone = copy.GetComponent<Car>();
+  ASSERT_NE(clone, nullptr);
+  Door* cloneDoor = copy.GetComponentInChildren<Door>();
+  ASSERT_NE(cloneDoor, nullptr);
+  EXPECT_NE(cloneDoor, &door);
+  EXPECT_EQ(clone->door.Get(), cloneDoor);
+  EXPECT_EQ(clone->doors.at(0).Get(), cloneDoor);
+  EXPECT_EQ(clone->garage.Get(), &garage);
+  EXPECT_EQ(clone->onHorn.RuntimeListenerCount(), 0);
+  clone->onHorn.Invoke();
+  EXPECT_EQ(cloneDoor->openCount, 1);
+  EXPECT_EQ(door.openCount, 0);
+  EXPECT_TRUE(clone->doorFoundWhenCreated);
+  EXPECT_NEAR(cloneDoor->OwnerTransform().Position().x, 11.0f, 1e-5f);
+  EXPECT_EQ(original.createdCount, 0);  // the inactive original never ran a hook
+}
+
+TEST_F(CloneTest, TemplatesAreBuiltOnceAndNeverLive) {
+  int builds = 0;
+  TemplateLibrary::Register("TestCar", [&](SceneObject& root) {
+    ++builds;
+    root.AddComponent<Car>();
+    world.Create("wheel", &root.transform).AddComponent<Door>();
+  });
+  SceneObject* prototype = TemplateLibrary::Get("TestCar");
+  ASSERT_NE(prototype, nullptr);
+  EXPECT_FALSE(prototype->ActiveInHierarchy());
+  EXPECT_EQ(prototype->GetComponent<Car>()->createdCount, 0);
+  SceneObject& a = Instantiate(*TemplateLibrary::Get("TestCar"));
+  SceneObject& b = Instantiate(*prototype);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(a.GetComponent<Car>()->createdCount, 1);
+  EXPECT_TRUE(b.ActiveInHierarchy());
+  EXPECT_EQ(FindComponents<Car>().size(), 2u);
+  LogCapture log;
+  EXPECT_EQ(TemplateLibrary::Get("Missing"), nullptr);
+  EXPECT_TRUE(log.Contains("No template named 'Missing'"));
+}
+
+}  // namespace
+}  // namespace engine
