@@ -1,0 +1,116 @@
+#include "engine/services/ServicesCatalogue.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/services/TextFile.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+void Complain(std::string_view source, const std::string& what) {
+  Log::Warning("services catalogue " + std::string(source) + ": " + what + "; entry skipped");
+}
+
+// The entry's "id", or empty after a log line when it has none.
+std::string IdOf(const json& entry, std::string_view source, std::string_view list, size_t i) {
+  if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string() ||
+      entry["id"].get<std::string>().empty()) {
+    Complain(source, std::string(list) + "[" + std::to_string(i) + "] has no text \"id\"");
+    return {};
+  }
+  return entry["id"].get<std::string>();
+}
+
+std::string TextOr(const json& entry, const char* key, const std::string& fallback) {
+  auto it = entry.find(key);
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+}  // namespace
+
+ServicesCatalogue ServicesCatalogue::FromJson(std::string_view text, std::string_view source) {
+  ServicesCatalogue catalogue;
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    Log::Warning("services catalogue " + std::string(source) +
+                 ": not a JSON object; no achievements or leaderboards declared");
+    return catalogue;
+  }
+  if (auto list = root.find("achievements"); list != root.end() && list->is_array()) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json& entry = (*list)[i];
+      std::string id = IdOf(entry, source, "achievements", i);
+      if (id.empty()) {
+        continue;
+      }
+      if (catalogue.FindAchievement(id)) {
+        Complain(source, "achievement \"" + id + "\" is declared twice");
+        continue;
+      }
+      AchievementDefinition def{id, TextOr(entry, "title", id), TextOr(entry, "description", ""),
+                                0};
+      if (auto steps = entry.find("totalSteps"); steps != entry.end()) {
+        if (!steps->is_number_integer() || steps->get<long long>() < 0 ||
+            steps->get<long long>() > 1'000'000'000) {
+          Complain(source, "achievement \"" + id + "\" has a bad \"totalSteps\"");
+          continue;
+        }
+        def.totalSteps = steps->get<int>();
+      }
+      catalogue.achievements.push_back(std::move(def));
+    }
+  }
+  if (auto list = root.find("leaderboards"); list != root.end() && list->is_array()) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json& entry = (*list)[i];
+      std::string id = IdOf(entry, source, "leaderboards", i);
+      if (id.empty()) {
+        continue;
+      }
+      if (catalogue.FindLeaderboard(id)) {
+        Complain(source, "leaderboard \"" + id + "\" is declared twice");
+        continue;
+      }
+      LeaderboardDefinition def{id, TextOr(entry, "title", id), ScoreOrder::HIGHER_IS_BETTER};
+      std::string order = TextOr(entry, "order", "higher");
+      if (order == "lower") {
+        def.order = ScoreOrder::LOWER_IS_BETTER;
+      } else if (order != "higher") {
+        Complain(source, "leaderboard \"" + id + "\" has \"order\" other than higher or lower");
+        continue;
+      }
+      catalogue.leaderboards.push_back(std::move(def));
+    }
+  }
+  return catalogue;
+}
+
+ServicesCatalogue ServicesCatalogue::FromFile(const std::filesystem::path& path) {
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
+    Log::Warning("services catalogue " + path.string() +
+                 ": missing or unreadable; no achievements or leaderboards declared");
+    return {};
+  }
+  return FromJson(*text, path.string());
+}
+
+const AchievementDefinition* ServicesCatalogue::FindAchievement(std::string_view id) const {
+  auto it = std::find_if(achievements.begin(), achievements.end(),
+                         [&](const AchievementDefinition& d) { return d.id == id; });
+  return it == achievements.end() ? nullptr : &*it;
+}
+
+const LeaderboardDefinition* ServicesCatalogue::FindLeaderboard(std::string_view id) const {
+  auto it = std::find_if(leaderboards.begin(), leaderboards.end(),
+                         [&](const LeaderboardDefinition& d) { return d.id == id; });
+  return it == leaderboards.end() ? nullptr : &*it;
+}
+
+}  // namespace engine
