@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 

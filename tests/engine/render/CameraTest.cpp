@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Screen.h"
+#include "engine/input/InputSystem.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace engine {
@@ -11,9 +11,8 @@ namespace {
 class CameraTest : public ::testing::Test {
  protected:
   CameraTest() : object(world.Create("Camera")), camera(object.AddComponent<Camera>()) {
-    Screen::SetSize(800, 600);
+    InputSystem::Current().SetScreenSize(800, 600);
   }
-  ~CameraTest() override { Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
 
   testing::HeadlessWorld world;
   SceneObject& object;
