@@ -637,7 +637,8 @@ SceneObject& Engine::CloneTree(const SceneObject& source, Scene& scene, Transfor
       continue;
     }
     std::unique_ptr<Component> clone = component->CloneComponent();
-    if (!clone || typeid(*clone) != typeid(*component)) {
+    const Component* made = clone.get();
+    if (!made || typeid(*made) != typeid(*component.get())) {
       Log::Error(
           component->TypeName() + " on '" + source.Name() +
           "' cannot be cloned: its class lacks CITYDRIVE_COMPONENT; the copy goes without it");
