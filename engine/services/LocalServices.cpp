@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/InstallationId.h"
 #include "engine/services/JsonLinesAnalytics.h"
@@ -12,7 +13,27 @@
 
 namespace engine {
 
+namespace {
+
+// The preference store claims only a file that is empty or already its own, so on a first run
+// it makes the file before the services add their tables to it.
+void PrepareDatabaseFile(const std::filesystem::path& file) {
+  std::error_code error;
+  if (file.empty() || std::filesystem::exists(file, error)) {
+    return;
+  }
+  try {
+    SqlitePreferenceStore::Open(file);
+  } catch (const PrefsWriteError& e) {
+    Log::Warning("services: the preference store could not make " + file.string() + ": " +
+                 e.what());
+  }
+}
+
+}  // namespace
+
 void LocalServices::Install(const LocalServicesOptions& options, const PreferenceStore& settings) {
+  PrepareDatabaseFile(options.databaseFile);
   ServicesCatalogue catalogue =
       ServicesCatalogue::FromFile(options.contentDirectory / CATALOGUE_FILE);
   GameServices::SetCurrent(

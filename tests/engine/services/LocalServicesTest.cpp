@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/JsonLinesAnalytics.h"
@@ -110,6 +111,33 @@ TEST_F(LocalServicesTest, TheOverrideInTheDataDirectoryWinsOverTheContent) {
   StepUntilFetched();
   EXPECT_FALSE(RemoteSettings::Current()->GetBool("ads"));
   EXPECT_TRUE(RemoteSettings::Current()->GetBool("x"));
+}
+
+TEST_F(LocalServicesTest, ServicesAndPreferencesShareTheFileOnAFirstRunAndAfterARestart) {
+  std::filesystem::path file = data / "prefs.sqlite";
+  LogCapture log;
+  LocalServices::Install(Options(), prefs);
+  GameServices::Current()->Authenticate(nullptr);
+  world.Step();
+  std::string id = GameServices::Current()->LocalUserId();
+  GameServices::Current()->ReportScore("mileage", 42);
+  {
+    auto store = SqlitePreferenceStore::Open(file);
+    store->SetInt("money", 500);
+  }
+  GameServices::SetCurrent(nullptr);
+  {
+    auto store = SqlitePreferenceStore::Open(file);
+    EXPECT_EQ(store->GetInt("money"), 500);
+    LocalServices::Install(Options(), *store);
+    store->DeleteAll();
+  }
+  GameServices::Current()->Authenticate(nullptr);
+  world.Step();
+  EXPECT_EQ(GameServices::Current()->LocalUserId(), id);
+  EXPECT_EQ(GameServices::Current()->Leaderboards().at(0).bestScore, 42);
+  EXPECT_FALSE(log.Contains("corrupt"));
+  EXPECT_FALSE(log.Contains("not a preference store"));
 }
 
 }  // namespace
