@@ -27,7 +27,8 @@ int AnimationCurve::AddKey(float time, float value) {
 int AnimationCurve::AddKey(Keyframe key) {
   auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                              [](float time, const Keyframe& k) { return time < k.time; });
-  return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+  auto inserted = keys_.insert(at, key);  // may reallocate: take begin() only afterwards
+  return static_cast<int>(inserted - keys_.begin());
 }
 
 float AnimationCurve::Evaluate(float t) const {

@@ -40,7 +40,8 @@ struct Color {
 
   Color32 ToColor32() const;
   static constexpr Color FromColor32(Color32 c) {
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
+            static_cast<float>(c.b) / 255.0f, static_cast<float>(c.a) / 255.0f};
   }
   // "#RRGGBB" (opaque) or "#RRGGBBAA", hex digits in either case; nothing for any other text,
   // so the caller can say where the bad value came from.

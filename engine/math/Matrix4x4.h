@@ -39,7 +39,8 @@ struct Matrix4x4 {
   constexpr float operator()(int row, int column) const { return m[column * 4 + row]; }
   constexpr float& operator()(int row, int column) { return m[column * 4 + row]; }
   constexpr Vector4 Column(int column) const {
-    return {m[column * 4], m[column * 4 + 1], m[column * 4 + 2], m[column * 4 + 3]};
+    int base = column * 4;
+    return {m[base], m[base + 1], m[base + 2], m[base + 3]};
   }
   constexpr Vector4 Row(int row) const { return {m[row], m[4 + row], m[8 + row], m[12 + row]}; }
   const float* Data() const { return m.data(); }
