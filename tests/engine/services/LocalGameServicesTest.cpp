@@ -24,22 +24,15 @@ ServicesCatalogue TestCatalogue() {
   return catalogue;
 }
 
-const AchievementState* Find(const std::vector<AchievementState>& list, const std::string& id) {
-  for (const AchievementState& a : list) {
-    if (a.id == id) {
-      return &a;
+// A copy, so it outlives the list it was found in.
+template <class State>
+std::optional<State> Find(const std::vector<State>& list, const std::string& id) {
+  for (const State& s : list) {
+    if (s.id == id) {
+      return s;
     }
   }
-  return nullptr;
-}
-
-const LeaderboardState* Find(const std::vector<LeaderboardState>& list, const std::string& id) {
-  for (const LeaderboardState& b : list) {
-    if (b.id == id) {
-      return &b;
-    }
-  }
-  return nullptr;
+  return std::nullopt;
 }
 
 // A world with services on a file, signed in, and a way to "restart" onto the same file.
@@ -119,17 +112,17 @@ TEST_F(LocalGameServicesTest, UnlockAndIncrementSurviveARestart) {
   }
   auto services = OpenSignedIn(File());
   std::vector<AchievementState> achievements = services->Achievements();
-  ASSERT_NE(Find(achievements, "wasted"), nullptr);
+  ASSERT_TRUE(Find(achievements, "wasted"));
   EXPECT_TRUE(Find(achievements, "wasted")->unlocked);
-  const AchievementState* bandit = Find(achievements, "bandit");
-  ASSERT_NE(bandit, nullptr);
+  std::optional<AchievementState> bandit = Find(achievements, "bandit");
+  ASSERT_TRUE(bandit);
   EXPECT_EQ(bandit->steps, 2);
   EXPECT_EQ(bandit->totalSteps, 3);
   EXPECT_FALSE(bandit->unlocked);
   services->IncrementAchievement("bandit", 1);
   EXPECT_TRUE(Find(services->Achievements(), "bandit")->unlocked);
-  const LeaderboardState* mileage = Find(services->Leaderboards(), "mileage");
-  ASSERT_NE(mileage, nullptr);
+  std::optional<LeaderboardState> mileage = Find(services->Leaderboards(), "mileage");
+  ASSERT_TRUE(mileage);
   EXPECT_TRUE(mileage->hasScore);
   EXPECT_EQ(mileage->bestScore, 1234);
 }
@@ -155,8 +148,8 @@ TEST_F(LocalGameServicesTest, IncrementsCountTowardTheGoalAndStopThere) {
     for (int steps : c.increments) {
       services->IncrementAchievement(c.id, steps, c.maxSteps);
     }
-    const AchievementState* state = Find(services->Achievements(), c.id);
-    ASSERT_NE(state, nullptr);
+    std::optional<AchievementState> state = Find(services->Achievements(), c.id);
+    ASSERT_TRUE(state);
     EXPECT_EQ(state->steps, c.steps);
     EXPECT_EQ(state->unlocked, c.unlocked);
   }
@@ -176,7 +169,7 @@ TEST_F(LocalGameServicesTest, ProgressNeverGoesBackAndAHundredPercentUnlocks) {
   auto services = OpenSignedIn(std::filesystem::path());
   services->ReportProgress("wasted", 40);
   services->ReportProgress("wasted", 10);
-  const AchievementState* state = Find(services->Achievements(), "wasted");
+  std::optional<AchievementState> state = Find(services->Achievements(), "wasted");
   EXPECT_DOUBLE_EQ(state->progressPercent, 40);
   EXPECT_FALSE(state->unlocked);
   services->ReportProgress("wasted", 250);
@@ -202,8 +195,8 @@ TEST_F(LocalGameServicesTest, LeaderboardKeepsTheBestAsTheBoardRanks) {
     for (int64_t score : c.scores) {
       services->ReportScore(c.board, score);
     }
-    const LeaderboardState* board = Find(services->Leaderboards(), c.board);
-    ASSERT_NE(board, nullptr);
+    std::optional<LeaderboardState> board = Find(services->Leaderboards(), c.board);
+    ASSERT_TRUE(board);
     EXPECT_TRUE(board->hasScore);
     EXPECT_EQ(board->bestScore, c.best);
   }
@@ -283,7 +276,7 @@ TEST_F(LocalGameServicesTest, UnreadableStoredValuesReadAsDefaultsWithALogLine) 
   }
   LogCapture log;
   auto services = OpenSignedIn(File());
-  const AchievementState* bandit = Find(services->Achievements(), "bandit");
+  std::optional<AchievementState> bandit = Find(services->Achievements(), "bandit");
   EXPECT_EQ(bandit->steps, 0);
   EXPECT_FALSE(bandit->unlocked);
   EXPECT_FALSE(Find(services->Leaderboards(), "mileage")->hasScore);
@@ -300,7 +293,7 @@ TEST_F(LocalGameServicesTest, IdentifiersWithQuotesAreStoredAsGiven) {
   services->ReportScore(id, 1);
   services->ReportScore("mileage", 2);
   std::vector<LeaderboardState> boards = services->Leaderboards();
-  ASSERT_NE(Find(boards, id), nullptr);
+  ASSERT_TRUE(Find(boards, id));
   EXPECT_EQ(Find(boards, "mileage")->bestScore, 2);
 }
 
