@@ -50,18 +50,13 @@ Matrix4x4 Matrix4x4::Inverse(const Matrix4x4& m) {
   // Cofactors from the 2x2 minors of the top two rows (s) and the bottom two rows (c),
   // in double so that near-singular transforms keep their precision.
   auto a = [&m](int row, int column) { return static_cast<double>(m(row, column)); };
-  double s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-  double s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-  double s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-  double s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-  double s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-  double s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-  double c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-  double c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-  double c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-  double c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-  double c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-  double c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
+  auto minor = [&a](int r0, int r1, int c0, int c1) {
+    return a(r0, c0) * a(r1, c1) - a(r1, c0) * a(r0, c1);
+  };
+  double s0 = minor(0, 1, 0, 1), s1 = minor(0, 1, 0, 2), s2 = minor(0, 1, 0, 3);
+  double s3 = minor(0, 1, 1, 2), s4 = minor(0, 1, 1, 3), s5 = minor(0, 1, 2, 3);
+  double c0 = minor(2, 3, 0, 1), c1 = minor(2, 3, 0, 2), c2 = minor(2, 3, 0, 3);
+  double c3 = minor(2, 3, 1, 2), c4 = minor(2, 3, 1, 3), c5 = minor(2, 3, 2, 3);
   double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
   if (det == 0.0 || !std::isfinite(det)) {
     return Matrix4x4{};
