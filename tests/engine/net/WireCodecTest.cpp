@@ -1,0 +1,171 @@
+#include "engine/net/WireCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace engine::wire {
+namespace {
+
+PropertyTable SampleTable() {
+  return {{"room_type", NetValue(int32_t{3})},
+          {"room_map", NetValue("map_undefined")},
+          {"passed_distance", NetValue(12.5f)},
+          {"ready", NetValue(true)},
+          {"gp_id", NetValue()}};
+}
+
+std::vector<NetValue> EveryValueType() {
+  return {NetValue(),
+          NetValue(false),
+          NetValue(std::numeric_limits<int32_t>::min()),
+          NetValue(std::numeric_limits<int32_t>::max()),
+          NetValue(-0.25f),
+          NetValue(std::string(255, 'x')),
+          NetValue(Vector3{1, -2, 3.5f}),
+          NetValue(Quaternion{0.1f, 0.2f, 0.3f, 0.9f}),
+          NetValue(PlayerRef{7})};
+}
+
+TEST(WireCodecTest, EveryMessageSurvivesARoundTrip) {
+  Spawn spawn{"CarTemplate", {1001, 1002}, {1, 2, 3}, {0, 0.7f, 0, 0.7f}, 0, EveryValueType()};
+  std::vector<WireMessage> messages = {
+      Hello{PROTOCOL_VERSION, "app", "1.0", "bot"},
+      JoinRandom{{3, ""}, SampleTable(), 20, 2, SampleTable()},
+      CreateRoom{"", {3, ""}, {SampleTable(), {"room_type", "room_map"}, 20, true, false}, {}},
+      JoinRoom{"room-1", SampleTable()},
+      LeaveRoom{},
+      SetRoomProperties{SampleTable()},
+      SetPlayerProperties{2, SampleTable()},
+      SetRoomFlag{0, false},
+      Instantiate{spawn},
+      Destroy{1001},
+      RemoteCall{5, "Chat", 0, {NetValue("hi"), NetValue(PlayerRef{2})}},
+      Serialize{9, {{1001, EveryValueType()}, {5, {}}}},
+      Welcome{4},
+      Refused{5, "game version"},
+      Joined{{"room-1", SampleTable(), {"room_map"}, 20, true, true, 1},
+             2,
+             {{1, "a", SampleTable()}, {2, "", {}}}},
+      OperationFailed{1, 1, "no open room matches"},
+      Left{},
+      PlayerEntered{{3, "c", SampleTable()}},
+      PlayerLeft{1},
+      MasterSwitched{2},
+      RoomPropertiesChanged{2, SampleTable()},
+      RoomFlagsChanged{false, true},
+      PlayerPropertiesChanged{2, SampleTable()},
+      Instantiated{1, spawn},
+      Destroyed{1001},
+      RemoteCallRelayed{1, 5, "StartCountDown", {}},
+      Serialized{1, 9, {{1001, EveryValueType()}}},
+      Notice{8, "not the owner"},
+  };
+  ASSERT_EQ(messages.size(), std::variant_size_v<WireMessage>) << "a message type has no case";
+  for (const WireMessage& message : messages) {
+    SCOPED_TRACE(MessageName(message.index()));
+    std::vector<uint8_t> bytes = Encode(message);
+    DecodeResult decoded = Decode(bytes);
+    ASSERT_EQ(decoded.status, DecodeStatus::OK) << decoded.error;
+    EXPECT_EQ(decoded.message->index(), message.index());
+    EXPECT_TRUE(*decoded.message == message);
+  }
+}
+
+TEST(WireCodecTest, PropertyOrderTravels) {
+  PropertyTable table{{"z", NetValue(1)}, {"a", NetValue(2)}, {"m", NetValue(3)}};
+  DecodeResult decoded = Decode(Encode(SetRoomProperties{table}));
+  ASSERT_EQ(decoded.status, DecodeStatus::OK);
+  const PropertyTable& back = std::get<SetRoomProperties>(*decoded.message).changes;
+  ASSERT_EQ(back.Count(), 3);
+  EXPECT_EQ(back.Entries()[0].first, "z");
+  EXPECT_EQ(back.Entries()[2].first, "m");
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+  std::vector<uint8_t> out;
+  for (int v : values) {
+    out.push_back(static_cast<uint8_t>(v));
+  }
+  return out;
+}
+
+struct BadInput {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  DecodeStatus expected;
+};
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes) {
+  bytes.pop_back();
+  return bytes;
+}
+
+std::vector<uint8_t> WithTrailingByte(std::vector<uint8_t> bytes) {
+  bytes.push_back(0xC0);
+  return bytes;
+}
+
+TEST(WireCodecTest, BadInputIsRefusedNotTrusted) {
+  std::vector<uint8_t> destroy = Encode(Destroy{1001});
+  std::vector<uint8_t> welcome = Encode(Welcome{1});
+  std::vector<BadInput> cases = {
+      {"empty", {}, DecodeStatus::MALFORMED},
+      {"garbage", Bytes({0xC1, 0xFF, 0x00, 0x13}), DecodeStatus::MALFORMED},
+      {"not an array", Bytes({0x05}), DecodeStatus::MALFORMED},
+      {"empty array", Bytes({0x90}), DecodeStatus::MALFORMED},
+      {"text type tag", Bytes({0x91, 0xA1, 'x'}), DecodeStatus::MALFORMED},
+      {"unknown type", Bytes({0x92, 0x7F, 0x01}), DecodeStatus::UNKNOWN_TYPE},
+      {"truncated", Truncated(Encode(Hello{})), DecodeStatus::MALFORMED},
+      {"trailing bytes", WithTrailingByte(destroy), DecodeStatus::MALFORMED},
+      // destroy: [9, viewId]
+      {"too few fields", Bytes({0x91, 0x09}), DecodeStatus::MALFORMED},
+      {"too many fields", Bytes({0x93, 0x09, 0x01, 0x02}), DecodeStatus::MALFORMED},
+      {"text for an int", Bytes({0x92, 0x09, 0xA1, 'x'}), DecodeStatus::MALFORMED},
+      {"int past 32 bits", Bytes({0x92, 0x09, 0xCE, 0x80, 0x00, 0x00, 0x00}),
+       DecodeStatus::MALFORMED},
+      {"float for an int", Bytes({0x92, 0x09, 0xCA, 0x3F, 0x80, 0x00, 0x00}),
+       DecodeStatus::MALFORMED},
+      // set-room-properties: [5, {key: value}]
+      {"duplicate key", Bytes({0x92, 0x05, 0x82, 0xA1, 'k', 0x01, 0xA1, 'k', 0x02}),
+       DecodeStatus::MALFORMED},
+      {"int key", Bytes({0x92, 0x05, 0x81, 0x01, 0x01}), DecodeStatus::MALFORMED},
+      {"NaN value", Bytes({0x92, 0x05, 0x81, 0xA1, 'k', 0xCA, 0x7F, 0xC0, 0x00, 0x00}),
+       DecodeStatus::MALFORMED},
+      {"double value", Bytes({0x92, 0x05, 0x81, 0xA1, 'k', 0xCB, 0, 0, 0, 0, 0, 0, 0, 0}),
+       DecodeStatus::MALFORMED},
+      {"binary value", Bytes({0x92, 0x05, 0x81, 0xA1, 'k', 0xC4, 0x01, 0x00}),
+       DecodeStatus::MALFORMED},
+      {"unknown extension", Bytes({0x92, 0x05, 0x81, 0xA1, 'k', 0xD4, 0x09, 0x00}),
+       DecodeStatus::MALFORMED},
+      {"short vector", Bytes({0x92, 0x05, 0x81, 0xA1, 'k', 0xD6, 0x01, 0, 0, 0, 0}),
+       DecodeStatus::MALFORMED},
+      // An array that claims four billion elements must fail before anything is allocated.
+      {"huge declared array", Bytes({0x92, 0x0B, 0xDD, 0xFF, 0xFF, 0xFF, 0xFF}),
+       DecodeStatus::MALFORMED},
+      {"huge declared text", Bytes({0x92, 0x09, 0xDB, 0xFF, 0xFF, 0xFF, 0xFF}),
+       DecodeStatus::MALFORMED},
+      {"deep nesting", Bytes({0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x00}),
+       DecodeStatus::MALFORMED},
+  };
+  ASSERT_EQ(Decode(welcome).status, DecodeStatus::OK);
+  for (const BadInput& c : cases) {
+    DecodeResult result = Decode(c.bytes);
+    EXPECT_EQ(result.status, c.expected) << c.name;
+    EXPECT_FALSE(result.message.has_value()) << c.name;
+    EXPECT_FALSE(result.error.empty()) << c.name;
+  }
+}
+
+TEST(WireCodecTest, EveryTruncationOfAMessageIsMalformed) {
+  Spawn spawn{"Car", {1001}, {1, 2, 3}, {0, 0, 0, 1}, 0, EveryValueType()};
+  std::vector<uint8_t> bytes = Encode(Instantiated{1, spawn});
+  for (size_t size = 0; size < bytes.size(); ++size) {
+    EXPECT_EQ(Decode(bytes.data(), size).status, DecodeStatus::MALFORMED) << size;
+  }
+}
+
+}  // namespace
+}  // namespace engine::wire
