@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -41,15 +42,30 @@ TEST(TextureTest, VersionMovesWithEveryChangeAndOutsidePixelsAreIgnored) {
   EXPECT_EQ(t.GetPixel(5, 5), (Color32{0, 0, 0, 0}));
 }
 
-TEST(SpriteTest, UvRectIsTheFractionOfTheTexture) {
-  auto texture = std::make_shared<Texture>(200, 100);
-  Sprite sprite(texture, Rect{50, 25, 100, 50});
-  Rect uv = sprite.UvRect();
-  EXPECT_FLOAT_EQ(uv.x, 0.25f);
-  EXPECT_FLOAT_EQ(uv.y, 0.25f);
-  EXPECT_FLOAT_EQ(uv.width, 0.5f);
-  EXPECT_FLOAT_EQ(uv.height, 0.5f);
-  EXPECT_EQ(Sprite(nullptr).GetTexture(), Texture::White());
+TEST(TextureLibraryTest, RegisteredNamesFirstThenContentFilesThenWhite) {
+  auto dir = std::filesystem::temp_directory_path() / "citydrive_texture_library";
+  std::filesystem::create_directories(dir / "Icons");
+  Texture(4, 2, {9, 8, 7, 255}).SavePng((dir / "Icons" / "Coin.png").string());
+  Resources::SetRoot(dir);
+
+  std::shared_ptr<Texture> coin = TextureLibrary::Get("Icons/Coin");
+  EXPECT_EQ(coin->Width(), 4);
+  EXPECT_EQ(TextureLibrary::Get("Icons/Coin"), coin);  // read once
+  EXPECT_TRUE(TextureLibrary::IsLoaded("Icons/Coin"));
+
+  auto made = std::make_shared<Texture>(1, 1);
+  TextureLibrary::Register("Icons/Coin", made);
+  EXPECT_EQ(TextureLibrary::Get("Icons/Coin"), made);
+  TextureLibrary::Unregister("Icons/Coin");
+
+  for (const char* bad : {"Icons/Missing", "../secret", "/etc/passwd"}) {
+    LogCapture log;
+    EXPECT_EQ(TextureLibrary::Get(bad), Texture::White()) << bad;
+    EXPECT_TRUE(log.Contains(bad)) << bad;
+    TextureLibrary::Unregister(bad);
+  }
+  Resources::SetRoot({});
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
