@@ -176,10 +176,13 @@ Round RunAndKill(const std::filesystem::path& path, uint64_t firstOp,
 TEST(SqlitePreferenceStoreCrashTest, KilledWriterLosesNothingThatReturnedAndTearsNoBatch) {
   testing::TempDir dir;
   const std::filesystem::path path = dir.File("prefs.sqlite");
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("kill times from seed " + std::to_string(seed));
+  std::mt19937 random(seed);
   std::uniform_int_distribution<int> delayUs(0, 20000);
+  // One cycle of OpAt reaches every key the writer uses.
   std::set<std::string> touched;
-  for (uint64_t i = 0; i < 6 * 7 * 5 * 4 * 3; ++i) {
+  for (uint64_t i = 0; i < uint64_t{6} * 7 * 5 * 4 * 3; ++i) {
     for (const PrefsBatch::Entry& entry : OpAt(i).Entries()) {
       touched.insert(entry.key);
     }
