@@ -48,7 +48,8 @@ uint32_t GetWord(const char* in) {
 
 class Writer {
  public:
-  explicit Writer(msgpack::packer<msgpack::sbuffer>& packer) : pk_(packer) {}
+  Writer(msgpack::packer<msgpack::sbuffer>& packer, msgpack::sbuffer& buffer)
+      : pk_(packer), buffer_(buffer) {}
 
   void operator()(const bool& value) { value ? pk_.pack_true() : pk_.pack_false(); }
   void operator()(const int32_t& value) { pk_.pack_int32(value); }
@@ -78,7 +79,7 @@ class Writer {
         (*this)(value.AsInt());
         return;
       case NetValueType::FLOAT:
-        pk_.pack_float(value.AsFloat());
+        Float32(value.AsFloat());
         return;
       case NetValueType::TEXT:
         (*this)(value.AsText());
@@ -137,7 +138,16 @@ class Writer {
     pk_.pack_ext(size, type);
     pk_.pack_ext_body(bytes, size);
   }
+  // Always a float32: the packer would write whole-numbered floats as ints, losing the type.
+  void Float32(float value) {
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    char bytes[5] = {static_cast<char>(0xCA), static_cast<char>(bits >> 24),
+                     static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
+                     static_cast<char>(bits)};
+    buffer_.write(bytes, sizeof(bytes));
+  }
   msgpack::packer<msgpack::sbuffer>& pk_;
+  msgpack::sbuffer& buffer_;
 };
 
 struct Malformed : std::runtime_error {
@@ -345,7 +355,7 @@ const char* MessageName(size_t type) {
 std::vector<uint8_t> Encode(const WireMessage& message) {
   msgpack::sbuffer buffer;
   msgpack::packer<msgpack::sbuffer> packer(buffer);
-  Writer writer(packer);
+  Writer writer(packer, buffer);
   std::visit(
       [&](const auto& body) {
         Writer::CountFields counter;

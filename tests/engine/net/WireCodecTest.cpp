@@ -23,6 +23,9 @@ std::vector<NetValue> EveryValueType() {
           NetValue(std::numeric_limits<int32_t>::min()),
           NetValue(std::numeric_limits<int32_t>::max()),
           NetValue(-0.25f),
+          NetValue(20.0f),
+          NetValue(-3.0f),
+          NetValue(0.0f),
           NetValue(std::string(255, 'x')),
           NetValue(Vector3{1, -2, 3.5f}),
           NetValue(Quaternion{0.1f, 0.2f, 0.3f, 0.9f}),
@@ -72,6 +75,15 @@ TEST(WireCodecTest, EveryMessageSurvivesARoundTrip) {
     EXPECT_EQ(decoded.message->index(), message.index());
     EXPECT_TRUE(*decoded.message == message);
   }
+}
+
+TEST(WireCodecTest, WholeNumberedFloatsStayFloats) {
+  DecodeResult decoded = Decode(Encode(Serialize{1, {{5, {NetValue(20.0f), NetValue(-0.0f)}}}}));
+  ASSERT_EQ(decoded.status, DecodeStatus::OK);
+  const auto& values = std::get<Serialize>(*decoded.message).entries[0].values;
+  EXPECT_EQ(values[0].Type(), NetValueType::FLOAT);
+  EXPECT_EQ(values[1].Type(), NetValueType::FLOAT);
+  EXPECT_TRUE(std::signbit(values[1].AsFloat()));
 }
 
 TEST(WireCodecTest, PropertyOrderTravels) {
