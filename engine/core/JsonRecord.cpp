@@ -52,8 +52,69 @@ std::optional<float> JsonNumberToFloat(const nlohmann::ordered_json& value) {
   return static_cast<float>(number);
 }
 
+namespace {
+
+// Shortest text that reads back to the same double (nlohmann's own printer is not always the
+// shortest), marked as a float with ".0" when it would read as an integer.
+void AppendNumber(double value, std::string& out) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buffer[64];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) {
+    out += ".0";
+  }
+}
+
+void AppendCompact(const nlohmann::ordered_json& value, std::string& out) {
+  auto appendText = [&out](const std::string& text) {
+    out += nlohmann::ordered_json(text).dump(-1, ' ', false,
+                                             nlohmann::ordered_json::error_handler_t::replace);
+  };
+  switch (value.type()) {
+    case nlohmann::ordered_json::value_t::object: {
+      out += '{';
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it != value.begin()) {
+          out += ',';
+        }
+        appendText(it.key());
+        out += ':';
+        AppendCompact(it.value(), out);
+      }
+      out += '}';
+      break;
+    }
+    case nlohmann::ordered_json::value_t::array: {
+      out += '[';
+      for (size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) {
+          out += ',';
+        }
+        AppendCompact(value[i], out);
+      }
+      out += ']';
+      break;
+    }
+    case nlohmann::ordered_json::value_t::number_float:
+      AppendNumber(value.get<double>(), out);
+      break;
+    default:
+      out += value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+      break;
+  }
+}
+
+}  // namespace
+
 std::string DumpCompact(const nlohmann::ordered_json& value) {
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string out;
+  AppendCompact(value, out);
+  return out;
 }
 
 void Report(const std::string& problem, std::string* problemOut) {

@@ -25,8 +25,11 @@ struct ReadContext {
   bool Fail(std::string_view expected);
 };
 
+// The double to store for a float: one whose shortest text has no more digits than the float's
+// own shortest text, and that narrows back to the same float.
 double FloatToJsonNumber(float value);
 std::optional<float> JsonNumberToFloat(const nlohmann::ordered_json& value);
+// Compact text like nlohmann's dump, but every float number in its shortest round-trip form.
 std::string DumpCompact(const nlohmann::ordered_json& value);
 // Hands a failure to the caller through `problemOut`, or logs it when that is null.
 void Report(const std::string& problem, std::string* problemOut);
@@ -43,23 +46,17 @@ concept Record = requires(nlohmann::ordered_json& json, const T& record) {
 
 template <typename T>
 bool ReadInteger(const nlohmann::ordered_json& json, T& out) {
+  auto take = [&out](auto value) {
+    if (!std::in_range<T>(value)) {
+      return false;
+    }
+    out = static_cast<T>(value);
+    return true;
+  };
   if (json.is_number_unsigned()) {
-    auto value = json.get<uint64_t>();
-    if (!std::in_range<T>(value)) {
-      return false;
-    }
-    out = static_cast<T>(value);
-    return true;
+    return take(json.get<uint64_t>());
   }
-  if (json.is_number_integer()) {
-    auto value = json.get<int64_t>();
-    if (!std::in_range<T>(value)) {
-      return false;
-    }
-    out = static_cast<T>(value);
-    return true;
-  }
-  return false;
+  return json.is_number_integer() && take(json.get<int64_t>());
 }
 
 template <typename T>

@@ -113,11 +113,19 @@ TEST(JsonRecordTest, FloatsAreWrittenShortest) {
   EXPECT_EQ(ToJson(Single{1.0f}), R"({"value":1.0})");
   EXPECT_EQ(ToJson(Single{-2.5e-8f}), R"({"value":-2.5e-08})");
   EXPECT_EQ(ToJson(Single{3.4028235e38f}), R"({"value":3.4028235e+38})");
+  // A value that nlohmann's own printer would spell with seventeen digits.
+  EXPECT_EQ(ToJson(Single{2.672e-42f}), R"({"value":2.672e-42})");
 }
 
-// A sweep of bit patterns: every finite float must survive, and in no more digits than its own
-// shortest form needs (the one rare exception above aside).
-TEST(JsonRecordTest, RandomFloatsReadBackBitExactly) {
+// The float's own shortest spelling, as JSON writes it.
+std::string ShortestText(float value) {
+  char buffer[64];
+  std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
+}
+
+// A sweep of bit patterns: every finite float survives, spelled as its own shortest form.
+TEST(JsonRecordTest, RandomFloatsReadBackBitExactlyFromTheirShortestText) {
   RandomGenerator random(2024);
   for (int i = 0; i < 20000; ++i) {
     float value = std::bit_cast<float>(random.NextBits());
@@ -125,6 +133,7 @@ TEST(JsonRecordTest, RandomFloatsReadBackBitExactly) {
       continue;
     }
     ASSERT_EQ(Bits(ReadBack(value)), Bits(value)) << ToJson(Single{value});
+    ASSERT_EQ(ToJson(Single{value}), R"({"value":)" + ShortestText(value) + "}");
   }
 }
 
