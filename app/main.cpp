@@ -2,6 +2,7 @@
 // game without window or sound device.
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
+#include "app/ProgressStore.h"
 #include "engine/core/Engine.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   if (!options) {
     return exitCode;
   }
+  app::InstallProgressStore(options->prefsPath);
   engine::Engine engine;
   engine::Scene& scene = engine.CreateScene("Empty", 0);
   engine.MakeLive(scene);

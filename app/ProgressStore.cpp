@@ -1,0 +1,22 @@
+#include "app/ProgressStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsLocation.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+namespace app {
+
+void InstallProgressStore(const std::optional<std::string>& flagPath) {
+  std::filesystem::path path = engine::ResolvePrefsPath(flagPath);
+  try {
+    engine::Prefs::SetCurrent(engine::SqlitePreferenceStore::Open(path));
+    engine::Log::Info("Progress is kept in " + path.string());
+  } catch (const engine::PrefsWriteError& e) {
+    engine::Log::Error("Cannot open the progress file " + path.string() + " (" + e.what() +
+                       "); this session's progress will not be saved");
+    engine::Prefs::SetCurrent(nullptr);
+  }
+}
+
+}  // namespace app
