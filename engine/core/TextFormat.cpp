@@ -136,17 +136,17 @@ std::string FloatingToString(T value) {
   return RenderShortest(FromFloating(value));
 }
 
-// A custom numeric spec: zeros, then optionally a dot and more zeros.
-struct NumericSpec {
+// A custom numeric pattern: zeros, then optionally a dot and more zeros.
+struct NumericPattern {
   int integerZeros = 0;
   int decimals = 0;
 };
 
-std::optional<NumericSpec> ParseSpec(std::string_view spec) {
-  NumericSpec parsed;
-  size_t dot = spec.find('.');
-  std::string_view integerPart = spec.substr(0, dot);
-  std::string_view fractionPart = dot == std::string_view::npos ? "" : spec.substr(dot + 1);
+std::optional<NumericPattern> ParsePattern(std::string_view pattern) {
+  NumericPattern parsed;
+  size_t dot = pattern.find('.');
+  std::string_view integerPart = pattern.substr(0, dot);
+  std::string_view fractionPart = dot == std::string_view::npos ? "" : pattern.substr(dot + 1);
   auto allZeros = [](std::string_view part) {
     return part.find_first_not_of('0') == std::string_view::npos;
   };
@@ -159,7 +159,7 @@ std::optional<NumericSpec> ParseSpec(std::string_view spec) {
   return parsed;
 }
 
-std::string FormatNumber(const FormatArg& arg, const std::optional<NumericSpec>& spec) {
+std::string FormatNumber(const FormatArg& arg, const std::optional<NumericPattern>& pattern) {
   Decimal decimal;
   switch (arg.GetKind()) {
     case FormatArg::Kind::INTEGER:
@@ -180,7 +180,8 @@ std::string FormatNumber(const FormatArg& arg, const std::optional<NumericSpec>&
     default:
       return {};
   }
-  return spec ? Render(decimal, spec->integerZeros, spec->decimals) : RenderShortest(decimal);
+  return pattern ? Render(decimal, pattern->integerZeros, pattern->decimals)
+                 : RenderShortest(decimal);
 }
 
 // Appends the text of one format item (the part between the braces); returns a reason when the
@@ -189,11 +190,11 @@ std::optional<std::string> AppendItem(std::string_view item, std::span<const For
                                       std::string& out) {
   size_t colon = item.find(':');
   std::string_view indexText = item.substr(0, colon);
-  std::optional<NumericSpec> spec;
+  std::optional<NumericPattern> pattern;
   if (colon != std::string_view::npos && colon + 1 < item.size()) {
-    spec = ParseSpec(item.substr(colon + 1));
-    if (!spec) {
-      return "unsupported spec '" + std::string(item.substr(colon + 1)) + "'";
+    pattern = ParsePattern(item.substr(colon + 1));
+    if (!pattern) {
+      return "unsupported pattern '" + std::string(item.substr(colon + 1)) + "'";
     }
   }
   size_t index = 0;
@@ -215,7 +216,7 @@ std::optional<std::string> AppendItem(std::string_view item, std::span<const For
       out += arg.Bool() ? "True" : "False";
       break;
     default:
-      out += FormatNumber(arg, spec);
+      out += FormatNumber(arg, pattern);
       break;
   }
   return std::nullopt;

@@ -1,6 +1,6 @@
 // Composite text formatting with invariant culture: "{0}", "{1:00}", "{0:0.0}", "{{" and "}}".
-// A format item is {index} or {index:spec}, where spec is a custom numeric pattern of zeros with
-// an optional dot ("00", "000000", "0.0", ".00"). A bad index or a malformed item logs one line
+// A format item is {index} or {index:pattern}, the pattern being zeros with an optional dot
+// ("00", "000000", "0.0", ".00"). A bad index or a malformed item logs one line
 // and stays in the output as written; formatting never throws.
 #pragma once
 
@@ -53,10 +53,10 @@ class FormatArg {
 // Formats `args` into `format`. Integers print in decimal; floats and doubles print the shortest
 // text that reads back to the same value, in fixed notation with a dot ("3", "0.1", "-2.5");
 // NaN and infinities print "NaN", "Infinity", "-Infinity"; bools print "True" / "False".
-// A numeric spec pads the integer part with zeros to the count of zeros before the dot and
+// A numeric pattern pads the integer part with zeros to the count of zeros before the dot and
 // prints exactly as many decimals as there are zeros after it, rounding half away from zero the
 // number as "{0}" would print it (so 2.45f with "0.0" gives "2.5"). A result that shows only
-// zeros carries no minus sign. Text and bool arguments ignore a spec.
+// zeros carries no minus sign. Text and bool arguments ignore a pattern.
 std::string FormatList(std::string_view format, std::span<const FormatArg> args);
 
 template <typename... Args>

@@ -45,7 +45,7 @@ TEST(TextFormatTest, FormatsTheGamesPatterns) {
       {Format("{0:00}", -5), "-05", "negative padded"},
       {Format("{0:0.0}", 3), "3.0", "int with decimals"},
       {Format("{1}{0}{1}", "a", "b"), "bab", "reused and reordered indices"},
-      {Format("{0:}", 5), "5", "empty spec"},
+      {Format("{0:}", 5), "5", "empty pattern"},
       {Format("no items"), "no items", "no placeholders"},
   });
 }
@@ -94,7 +94,7 @@ TEST(TextFormatTest, PlainFloatsPrintShortestWithADot) {
       {Format("{0}", -0.0f), "0", "negative zero"},
       {Format("{0}", std::nanf("")), "NaN", "not a number"},
       {Format("{0}", std::numeric_limits<double>::infinity()), "Infinity", "infinity"},
-      {Format("{0:0.0}", -std::numeric_limits<float>::infinity()), "-Infinity", "with a spec"},
+      {Format("{0:0.0}", -std::numeric_limits<float>::infinity()), "-Infinity", "with a pattern"},
       {ToInvariantString(0.1f), "0.1", "float"},
       {ToInvariantString(double{0.1f}), "0.10000000149011612", "float widened to double"},
       {ToInvariantString(-3), "-3", "int"},
@@ -108,7 +108,7 @@ TEST(TextFormatTest, FormatsTextAndBools) {
   ExpectAll({
       {Format("{0}-{1}-{2}-{3}", "literal", owned, view, 'c'), "literal-owned-view-c", "texts"},
       {Format("{0} {1}", true, false), "True False", "bools"},
-      {Format("{0:00}", "ab"), "ab", "text ignores a numeric spec"},
+      {Format("{0:00}", "ab"), "ab", "text ignores a numeric pattern"},
       {Format("{0}", static_cast<const char*>(nullptr)), "", "null text"},
   });
 }
