@@ -1,0 +1,182 @@
+// Private to engine/physics: the Bullet side of the physics world. It owns the Bullet objects
+// behind every registered collider, body and joint, keeps them in step with the transforms,
+// and rebuilds what changed (shapes, compounds, filters, joints) lazily before the next step or
+// query, never while Bullet is stepping. Components reach it through their proxies.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/LayerMask.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/MeshShapeCache.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine::physics_internal {
+
+class BulletWorld;
+struct BodyProxy;
+
+// What every collision object of the world points at; the pair filter reads it.
+struct WorldEntry {
+  enum class Kind { BODY, COLLIDER };
+  explicit WorldEntry(Kind kind) : kind(kind) {}
+  Kind kind;
+  BulletWorld* world = nullptr;
+  uint32_t layers = 0;         // layer bits of its colliders
+  uint32_t collidesWith = 0;   // the layers those collide with
+  BodyProxy* owner = nullptr;  // the body it moves with (a body: itself); null when static
+};
+
+struct ColliderProxy : WorldEntry {
+  ColliderProxy() : WorldEntry(Kind::COLLIDER) {}
+  Collider* collider = nullptr;
+  uint64_t serial = 0;  // new for each registration
+  ColliderGeometry geometry;
+  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<MeshShape> mesh;
+  // Shape extents in its own frame, world units, for the point-inside test of ray casts.
+  Vector3 halfExtents;
+  float radius = 0;
+  float halfSegment = 0;
+  int axis = 1;
+  btTransform shapeOffset = btTransform::getIdentity();  // from the object's unscaled pose
+  std::unique_ptr<btCollisionObject> object;             // when it stands alone in the world
+  int childIndex = -1;  // its place in the owner's compound, else -1
+  uint64_t poseVersion = 0;
+  Vector3 scale;
+  int layer = 0;
+  bool trigger = false;
+  bool dirty = true;  // shape and placement to rebuild
+  bool InCompound() const {
+    return owner != nullptr && !trigger && geometry.kind != ColliderGeometry::Kind::MESH;
+  }
+};
+
+struct JointProxy {
+  BulletWorld* world = nullptr;
+  ConfigurableJoint* joint = nullptr;
+  BodyProxy* bodyA = nullptr;
+  BodyProxy* bodyB = nullptr;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  bool dirty = true;
+  bool broken = false;
+};
+
+struct BodyProxy : WorldEntry {
+  BodyProxy() : WorldEntry(Kind::BODY) { owner = this; }
+  RigidBody* component = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderProxy*> members;   // every collider that moves with this body
+  std::vector<ColliderProxy*> children;  // the compound's children, in child order
+  btVector3 centerOfMass{0, 0, 0};       // in the object's unscaled frame
+  btVector3 inertiaPerKg{1, 1, 1};       // principal moments for a mass of 1 kg
+  uint64_t poseVersion = 0;
+  Vector3 preStepVelocity;
+  bool inWorld = false;
+  bool dirty = true;  // compound and mass to rebuild
+
+  // Pose of the body's object (not of its centre of mass).
+  btTransform ObjectPose() const;
+};
+
+class BulletWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  static BulletWorld& Current();
+
+  Vector3 Gravity() const;
+  void SetGravity(Vector3 gravity);
+  const LayerCollisionMatrix& Layers() const { return layers_; }
+  void SetLayers(const LayerCollisionMatrix& matrix);
+
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body);
+  // Mass, kinematic flag, gravity, drag, frozen axes or centre of mass changed.
+  void BodyPropertiesChanged(RigidBody& body);
+  // The centre of mass setting changed: the compound is rebuilt.
+  void BodyShapeChanged(RigidBody& body);
+  void AddJoint(ConfigurableJoint& joint);
+  void RemoveJoint(ConfigurableJoint& joint);
+  void JointChanged(ConfigurableJoint& joint);
+
+  void Step(float stepSeconds);
+  // Rebuilds what changed and moves bodies and triggers to their transforms; with `everything`
+  // also static colliders.
+  void Sync(bool everything);
+
+  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                    LayerMask mask, bool triggers);
+  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                     LayerMask mask, bool triggers);
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask, bool triggers);
+
+  // The collider behind a collision object (and, for a body, its compound child index).
+  static ColliderProxy* Resolve(const btCollisionObject* object, int childIndex);
+  static ColliderProxy* Resolve(const btCollisionObjectWrapper* wrapper, int childIndex);
+  // The registration serial of a collider in the world; 0 when it is not in it.
+  static uint64_t SerialOf(const Collider& collider);
+  btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
+
+ private:
+  struct RayHitRecord;
+  void Flush();
+  void RebuildCollider(ColliderProxy& proxy);
+  void BuildShape(ColliderProxy& proxy);
+  void RebuildBody(BodyProxy& proxy);
+  void ApplyBodyProperties(BodyProxy& proxy);
+  void RebuildJoint(JointProxy& proxy);
+  void DropConstraint(JointProxy& proxy);
+  void MarkJointsOf(BodyProxy* body);
+  void Retire(std::unique_ptr<btCollisionShape> shape);
+  void RemoveStandalone(ColliderProxy& proxy);
+  void AddStandalone(ColliderProxy& proxy);
+  void SetOwner(ColliderProxy& proxy, BodyProxy* owner);
+  BodyProxy* FindOwner(const Collider& collider) const;
+  void SyncBody(BodyProxy& proxy);
+  void SyncCollider(ColliderProxy& proxy);
+  void WriteBack();
+  void ReleaseBrokenJoints();
+  void UpdateFilter(ColliderProxy& proxy);
+  btTransform ColliderWorldPose(const ColliderProxy& proxy) const;
+  bool ContainsPoint(const ColliderProxy& proxy, const btVector3& point) const;
+  std::vector<RayHitRecord> CastRay(Vector3 origin, Vector3 direction, float maxDistance,
+                                    LayerMask mask, bool triggers, bool all);
+  RaycastHit ToHit(const RayHitRecord& record) const;
+
+  LayerCollisionMatrix layers_;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  MeshShapeCache meshes_;
+  ContactTracker contacts_;
+
+  uint64_t nextSerial_ = 1;
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // in registration order
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;
+  std::vector<std::unique_ptr<JointProxy>> joints_;
+  std::vector<std::unique_ptr<btCollisionShape>> retired_;  // freed after the next rebuild
+  bool anyDirty_ = false;
+};
+
+}  // namespace engine::physics_internal

@@ -1,0 +1,205 @@
+// Ray casts and sphere overlaps of the Bullet world.
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::physics_internal {
+namespace {
+
+bool Accepts(const WorldEntry* entry, uint32_t mask, bool triggers) {
+  if (!entry || (entry->layers & mask) == 0) {
+    return false;
+  }
+  if (entry->kind == WorldEntry::Kind::COLLIDER && !triggers) {
+    return !static_cast<const ColliderProxy*>(entry)->trigger;
+  }
+  return true;
+}
+
+bool NeedsProxy(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return Accepts(static_cast<const WorldEntry*>(object->getUserPointer()), mask, triggers);
+}
+
+}  // namespace
+
+struct BulletWorld::RayHitRecord {
+  ColliderProxy* proxy = nullptr;
+  float fraction = 1;
+  btVector3 normal;
+};
+
+std::vector<BulletWorld::RayHitRecord> BulletWorld::CastRay(Vector3 origin, Vector3 direction,
+                                                            float maxDistance, LayerMask mask,
+                                                            bool triggers, bool all) {
+  Sync(false);
+  Vector3 unit = direction.Normalized();
+  float length = std::min(maxDistance, PhysicsWorld::MAX_RAY_DISTANCE);
+  if (unit == Vector3::Zero() || !(length > 0)) {
+    return {};
+  }
+  struct Callback : btCollisionWorld::RayResultCallback {
+    const BulletWorld* world = nullptr;
+    uint32_t mask = 0;
+    bool triggers = true;
+    bool all = false;
+    btVector3 from;
+    std::vector<RayHitRecord> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return NeedsProxy(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+      // Compound children report their index as the triangle index.
+      int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderProxy* p = Resolve(r.m_collisionObject, index);
+      if (!Accepts(p, mask, triggers) || world->ContainsPoint(*p, from)) {
+        return m_closestHitFraction;
+      }
+      btVector3 normal =
+          normalInWorld ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      auto same = std::find_if(hits.begin(), hits.end(),
+                               [p](const RayHitRecord& h) { return h.proxy == p; });
+      if (all || hits.empty()) {
+        if (same == hits.end()) {
+          hits.push_back({p, r.m_hitFraction, normal});
+        } else if (r.m_hitFraction < same->fraction) {
+          *same = {p, r.m_hitFraction, normal};
+        }
+      } else if (r.m_hitFraction < hits.front().fraction) {
+        hits.front() = {p, r.m_hitFraction, normal};
+      }
+      if (!all) {
+        m_closestHitFraction = hits.front().fraction;
+      }
+      m_collisionObject = r.m_collisionObject;
+      return m_closestHitFraction;
+    }
+  } callback;
+  callback.world = this;
+  callback.mask = mask.bits;
+  callback.triggers = triggers;
+  callback.all = all;
+  callback.from = ToBt(origin);
+  dynamics_->rayTest(callback.from, ToBt(origin + unit * length), callback);
+  std::stable_sort(callback.hits.begin(), callback.hits.end(),
+                   [](const RayHitRecord& a, const RayHitRecord& b) {
+                     return a.fraction != b.fraction ? a.fraction < b.fraction
+                                                     : a.proxy->serial < b.proxy->serial;
+                   });
+  for (RayHitRecord& h : callback.hits) {
+    h.fraction *= length;  // from here on: metres
+    h.normal = h.normal.fuzzyZero() ? btVector3(0, 0, 0) : h.normal.normalized();
+  }
+  return callback.hits;
+}
+
+RaycastHit BulletWorld::ToHit(const RayHitRecord& record) const {
+  RaycastHit hit;
+  hit.collider = record.proxy->collider;
+  hit.rigidBody = record.proxy->owner ? record.proxy->owner->component : nullptr;
+  hit.distance = record.fraction;
+  hit.normal = FromBt(record.normal);
+  return hit;
+}
+
+std::optional<RaycastHit> BulletWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                               LayerMask mask, bool triggers) {
+  auto hits = CastRay(origin, direction, maxDistance, mask, triggers, false);
+  if (hits.empty()) {
+    return std::nullopt;
+  }
+  RaycastHit hit = ToHit(hits.front());
+  hit.point = origin + direction.Normalized() * hit.distance;
+  return hit;
+}
+
+std::vector<RaycastHit> BulletWorld::RaycastAll(Vector3 origin, Vector3 direction,
+                                                float maxDistance, LayerMask mask, bool triggers) {
+  std::vector<RaycastHit> out;
+  Vector3 unit = direction.Normalized();
+  for (const RayHitRecord& record : CastRay(origin, direction, maxDistance, mask, triggers, true)) {
+    RaycastHit hit = ToHit(record);
+    hit.point = origin + unit * hit.distance;
+    out.push_back(hit);
+  }
+  return out;
+}
+
+std::vector<Collider*> BulletWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask,
+                                                  bool triggers) {
+  Sync(false);
+  btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
+    uint32_t mask = 0;
+    bool triggers = true;
+    std::vector<ColliderProxy*> found;
+    std::unordered_set<ColliderProxy*> seen;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return NeedsProxy(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+      if (point.getDistance() > 0) {
+        return 0;
+      }
+      bool probeFirst = w0->getCollisionObject() == probe;
+      ColliderProxy* p = Resolve(probeFirst ? w1 : w0, probeFirst ? index1 : index0);
+      if (Accepts(p, mask, triggers) && seen.insert(p).second) {
+        found.push_back(p);
+      }
+      return 0;
+    }
+  } callback;
+  callback.probe = &probe;
+  callback.mask = mask.bits;
+  callback.triggers = triggers;
+  dynamics_->contactTest(&probe, callback);
+  std::sort(callback.found.begin(), callback.found.end(),
+            [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+  std::vector<Collider*> out;
+  out.reserve(callback.found.size());
+  for (ColliderProxy* p : callback.found) {
+    out.push_back(p->collider);
+  }
+  return out;
+}
+
+bool BulletWorld::ContainsPoint(const ColliderProxy& p, const btVector3& point) const {
+  btTransform pose;
+  if (p.object) {
+    pose = p.object->getWorldTransform();
+  } else if (p.owner && p.owner->compound && p.childIndex >= 0) {
+    pose = p.owner->body->getWorldTransform() * p.owner->compound->getChildTransform(p.childIndex);
+  } else {
+    return false;
+  }
+  btVector3 local = pose.invXform(point);
+  switch (p.geometry.kind) {
+    case ColliderGeometry::Kind::BOX:
+      return std::fabs(local.x()) < p.halfExtents.x && std::fabs(local.y()) < p.halfExtents.y &&
+             std::fabs(local.z()) < p.halfExtents.z;
+    case ColliderGeometry::Kind::SPHERE:
+      return local.length2() < p.radius * p.radius;
+    case ColliderGeometry::Kind::CAPSULE: {
+      btVector3 onAxis(0, 0, 0);
+      onAxis[p.axis] = std::clamp(local[p.axis], -p.halfSegment, p.halfSegment);
+      return (local - onAxis).length2() < p.radius * p.radius;
+    }
+    case ColliderGeometry::Kind::MESH:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace engine::physics_internal
