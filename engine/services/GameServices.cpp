@@ -31,7 +31,7 @@ void GameServices::ShowLeaderboard(std::string_view board) {
   RequestScreen({ServicesScreen::LEADERBOARD, std::string(board)});
 }
 
-void GameServices::RequestScreen(ServicesScreenRequest request) {
+void GameServices::RequestScreen(const ServicesScreenRequest& request) {
   if (onScreenRequested.RuntimeListenerCount() + onScreenRequested.PersistentListenerCount() == 0) {
     Log::Info("services: no achievements or leaderboards screen in this scene to open");
     return;

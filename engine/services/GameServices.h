@@ -88,7 +88,7 @@ class GameServices {
   static void SetCurrent(std::shared_ptr<GameServices> services);
 
  private:
-  void RequestScreen(ServicesScreenRequest request);
+  void RequestScreen(const ServicesScreenRequest& request);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // a test) and completes at the start of the next frame; the local player id is a random id made
 // once per installation; achievements and leaderboard bests live in the services database.
 // Unlocks and reports made while signed out are dropped, as a phone platform drops them.
+// Used from the main thread only.
 #pragma once
 
 #include <filesystem>
