@@ -1,0 +1,158 @@
+#include "engine/net/EnetServerHost.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/net/EnetSupport.h"
+
+namespace engine {
+
+struct EnetServerHost::Impl final : ServerLink {
+  explicit Impl(ServerSettings settings)
+      : limits(settings.limits), server(std::move(settings), *this) {}
+
+  void Send(ClientId client, const std::vector<uint8_t>& bytes, Delivery delivery) override {
+    auto it = peers.find(client);
+    if (it != peers.end()) {
+      enet_support::Send(it->second, bytes, delivery);
+    }
+  }
+  void Close(ClientId client) override {
+    auto it = peers.find(client);
+    if (it == peers.end()) {
+      return;
+    }
+    ENetPeer* peer = it->second;
+    peers.erase(it);
+    peer->data = nullptr;
+    enet_peer_disconnect_later(peer, enet_support::SERVER_CLOSE);
+  }
+
+  void Handle(ENetEvent& event) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        ClientId id = nextId++;
+        if (nextId == 0) {
+          nextId = 1;
+        }
+        event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+        peers[id] = event.peer;
+        server.Accept(id, enet_support::HostText(event.peer->address));
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE: {
+        auto id = static_cast<ClientId>(reinterpret_cast<uintptr_t>(event.peer->data));
+        if (id != 0) {
+          server.Receive(id, event.packet->data, event.packet->dataLength);
+        }
+        enet_packet_destroy(event.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        auto id = static_cast<ClientId>(reinterpret_cast<uintptr_t>(event.peer->data));
+        event.peer->data = nullptr;
+        if (id != 0) {
+          peers.erase(id);
+          server.Closed(id);
+        }
+        break;
+      }
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+  }
+
+  ServerLimits limits;
+  RoomServer server;
+  ENetHost* host = nullptr;
+  std::unordered_map<ClientId, ENetPeer*> peers;
+  ClientId nextId = 1;
+};
+
+EnetServerHost::EnetServerHost(ServerSettings settings)
+    : impl_(std::make_unique<Impl>(std::move(settings))) {}
+
+EnetServerHost::~EnetServerHost() {
+  Stop();
+}
+
+bool EnetServerHost::Start(const std::string& bindAddress, uint16_t port) {
+  if (impl_->host || !enet_support::Initialize()) {
+    return false;
+  }
+  ENetAddress address{};
+  if (enet_address_set_host_ip(&address, bindAddress.c_str()) != 0) {
+    Log::Error("net server: cannot read bind address \"" + bindAddress + "\"");
+    return false;
+  }
+  address.port = port;
+  const ServerLimits& limits = impl_->limits;
+  size_t peerCount =
+      std::min<size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, static_cast<size_t>(limits.maxClients) + 64);
+  ENetHost* host = enet_host_create(&address, peerCount, enet_support::CHANNEL_COUNT, 0, 0);
+  if (!host) {
+    Log::Error("net server: cannot bind " + bindAddress + ":" + std::to_string(port));
+    return false;
+  }
+  host->maximumPacketSize = 2 * limits.maxPacketBytes;
+  host->maximumWaitingData = limits.maxWaitingBytes;
+  // One past the cap reaches the core, which answers it with a refusal and a cause.
+  host->duplicatePeers = static_cast<size_t>(limits.maxPeersPerAddress) + 1;
+  ENetAddress bound{};
+  if (enet_socket_get_address(host->socket, &bound) == 0) {
+    host->address.port = bound.port;
+  }
+  impl_->host = host;
+  return true;
+}
+
+bool EnetServerHost::IsStarted() const {
+  return impl_->host != nullptr;
+}
+
+uint16_t EnetServerHost::Port() const {
+  return impl_->host ? impl_->host->address.port : 0;
+}
+
+void EnetServerHost::Service(int timeoutMs) {
+  ENetHost* host = impl_->host;
+  if (!host) {
+    return;
+  }
+  ENetEvent event;
+  int result = enet_host_service(host, &event, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+  while (result > 0) {
+    impl_->Handle(event);
+    result = enet_host_service(host, &event, 0);
+  }
+  enet_host_flush(host);
+}
+
+void EnetServerHost::Run(const std::atomic<bool>& stop) {
+  while (!stop.load(std::memory_order_relaxed)) {
+    Service(2);
+  }
+  Stop();
+}
+
+void EnetServerHost::Stop() {
+  ENetHost* host = impl_->host;
+  if (!host) {
+    return;
+  }
+  for (auto& [id, peer] : impl_->peers) {
+    peer->data = nullptr;
+    enet_peer_disconnect_now(peer, enet_support::SERVER_CLOSE);
+  }
+  impl_->peers.clear();
+  enet_host_flush(host);
+  enet_host_destroy(host);
+  impl_->host = nullptr;
+}
+
+RoomServer& EnetServerHost::Server() {
+  return impl_->server;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// The room server on ENet: a UDP host whose peers feed the server core. The transport's own caps
+// come from the limits (packet size, data waiting per peer, peers per address); packets up to
+// twice the packet cap still reach the core, so an oversized one is logged and its sender cut.
+// Single-threaded: one thread starts, services and stops it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/net/RoomServer.h"
+
+namespace engine {
+
+class EnetServerHost {
+ public:
+  explicit EnetServerHost(ServerSettings settings);
+  ~EnetServerHost();
+  EnetServerHost(const EnetServerHost&) = delete;
+  EnetServerHost& operator=(const EnetServerHost&) = delete;
+
+  // Binds `bindAddress`:`port` (0: an ephemeral port). False, with a log line, when it cannot.
+  bool Start(const std::string& bindAddress, uint16_t port);
+  bool IsStarted() const;
+  uint16_t Port() const;
+  // Waits up to `timeoutMs` for traffic and handles everything that arrived.
+  void Service(int timeoutMs);
+  // Services until `stop` is set, then closes every connection.
+  void Run(const std::atomic<bool>& stop);
+  // Closes every connection and the socket.
+  void Stop();
+
+  RoomServer& Server();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

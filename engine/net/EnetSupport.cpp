@@ -1,0 +1,46 @@
+#include "engine/net/EnetSupport.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine::enet_support {
+
+bool Initialize() {
+  static std::once_flag once;
+  static bool ready = false;
+  std::call_once(once, [] {
+    ready = enet_initialize() == 0;
+    if (ready) {
+      std::atexit(enet_deinitialize);
+    } else {
+      Log::Error("net: the ENet library failed to start");
+    }
+  });
+  return ready;
+}
+
+std::string HostText(const ENetAddress& address) {
+  char text[64] = {};
+  if (enet_address_get_host_ip(&address, text, sizeof(text)) != 0) {
+    return "unknown";
+  }
+  return text;
+}
+
+bool Send(ENetPeer* peer, const std::vector<uint8_t>& bytes, Delivery delivery) {
+  bool reliable = delivery == Delivery::RELIABLE;
+  ENetPacket* packet =
+      enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (!packet) {
+    return false;
+  }
+  if (enet_peer_send(peer, reliable ? 0 : 1, packet) != 0) {
+    enet_packet_destroy(packet);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::enet_support
