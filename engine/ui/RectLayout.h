@@ -46,6 +46,8 @@ struct RectLayout {
   void SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size);
   // Anchors spanning the whole parent with no offsets.
   static RectLayout Stretch();
+
+  bool operator==(const RectLayout&) const = default;
 };
 
 }  // namespace engine
