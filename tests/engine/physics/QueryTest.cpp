@@ -1,0 +1,181 @@
+// Ray casts and sphere overlaps: order, masks, triggers, and poses moved this frame.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "tests/engine/physics/PhysicsTesting.h"
+
+namespace engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+// Three unit boxes along +Z at 5, 10 and 15 m on layers 1, 2 and 3, and a trigger at 3 m.
+class QueryTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& o = Object("Box" + std::to_string(i + 1), {0, 0, 5.0f * (i + 1)});
+      o.SetLayer(i + 1);
+      boxes[i] = &Box(o);
+    }
+    SceneObject& gate = Object("Gate", {0, 0, 3});
+    gate.SetLayer(1);
+    trigger = &Box(gate, {1, 1, 1}, true);
+  }
+  static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> out;
+    for (const RaycastHit& h : hits) {
+      out.push_back(h.collider->Owner().Name());
+    }
+    return out;
+  }
+  static std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> out;
+    for (Collider* c : colliders) {
+      out.push_back(c->Owner().Name());
+    }
+    return out;
+  }
+
+  BoxCollider* boxes[3] = {};
+  BoxCollider* trigger = nullptr;
+};
+
+TEST_F(QueryTest, RaycastAllIsNearestFirstWithDistancesPointsAndNormals) {
+  auto hits = physics.RaycastAll({0, 0, 0}, {0, 0, 2}, 100);
+  ASSERT_THAT(Names(hits), ElementsAre("Gate", "Box1", "Box2", "Box3"));
+  EXPECT_NEAR(hits[1].distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hits[3].distance, 14.5f, 1e-3f);
+  EXPECT_TRUE(Vector3::ApproxEqual(hits[2].point, {0, 0, 9.5f}, 1e-3f));
+  EXPECT_TRUE(Vector3::ApproxEqual(hits[2].normal, {0, 0, -1}, 1e-3f));
+  EXPECT_EQ(hits[1].collider, boxes[0]);
+  EXPECT_EQ(hits[1].rigidBody, nullptr);
+}
+
+struct MaskCase {
+  const char* name;
+  LayerMask mask;
+  QueryTriggers triggers;
+  float maxDistance;
+  std::vector<std::string> expected;
+};
+
+class RayMaskTable : public QueryTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(RayMaskTable, RaycastAllKeepsWhatTheMaskAndTriggerChoiceAllow) {
+  const MaskCase& c = GetParam();
+  auto hits = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, c.maxDistance, c.mask, c.triggers);
+  EXPECT_THAT(Names(hits), ::testing::ElementsAreArray(c.expected));
+  auto nearest = physics.Raycast({0, 0, 0}, {0, 0, 1}, c.maxDistance, c.mask, c.triggers);
+  if (c.expected.empty()) {
+    EXPECT_FALSE(nearest.has_value());
+  } else {
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_EQ(nearest->collider->Owner().Name(), c.expected.front());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RayMaskTable,
+    ::testing::Values(
+        MaskCase{"Everything",
+                 LayerMask::Everything(),
+                 QueryTriggers::INCLUDE,
+                 100,
+                 {"Gate", "Box1", "Box2", "Box3"}},
+        MaskCase{"IgnoreTriggers",
+                 LayerMask::Everything(),
+                 QueryTriggers::IGNORE,
+                 100,
+                 {"Box1", "Box2", "Box3"}},
+        MaskCase{"SkipsLayerTwo",
+                 LayerMask::Of(1) | LayerMask::Of(3),
+                 QueryTriggers::INCLUDE,
+                 100,
+                 {"Gate", "Box1", "Box3"}},
+        MaskCase{"OnlyLayerThree", LayerMask::Of(3), QueryTriggers::INCLUDE, 100, {"Box3"}},
+        MaskCase{"CutByDistance",
+                 LayerMask::Everything(),
+                 QueryTriggers::INCLUDE,
+                 9.4f,
+                 {"Gate", "Box1"}},
+        MaskCase{"NothingMask", LayerMask::Nothing(), QueryTriggers::INCLUDE, 100, {}}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
+
+TEST_F(QueryTest, RayStartingInsideAColliderDoesNotReportIt) {
+  auto hit = physics.Raycast({0, 0, 5.2f}, {0, 0, 1});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, boxes[1]);
+  EXPECT_THAT(Names(physics.RaycastAll({0, 0, 5.2f}, {0, 0, 1})), ElementsAre("Box2", "Box3"));
+  // The same holds for a sphere and a capsule on a body.
+  SceneObject& ball = Object("Ball", {20, 0, 0});
+  Sphere(ball, 1);
+  SceneObject& pill = Object("Pill", {20, 0, 4});
+  pill.AddComponent<CapsuleCollider>().SetDirection(2);
+  Body(pill, false, true);
+  EXPECT_THAT(Names(physics.RaycastAll({20, 0, 0.5f}, {0, 0, 1}, 10)), ElementsAre("Pill"));
+  EXPECT_THAT(Names(physics.RaycastAll({20, 0, 4.8f}, {0, 0, -1}, 10)), ElementsAre("Ball"));
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, Vector3::Zero()).has_value());
+}
+
+TEST_F(QueryTest, QueriesSeeTriggersAndBodiesMovedThisFrame) {
+  Steps(1);
+  trigger->Owner().transform.SetPosition({30, 0, 0});
+  EXPECT_THAT(Names(physics.OverlapSphere({30, 0, 0}, 0.1f)), ElementsAre("Gate"));
+  EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 3}, 0.1f)), IsEmpty());
+  SceneObject& car = Object("Car", {0, 0, 50});
+  Box(car);
+  Body(car);
+  Steps(1);
+  car.transform.SetPosition({0, 0, 7});
+  auto hit = physics.Raycast({0, 0, 6}, {0, 0, 1});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->Owner().Name(), "Car");
+  EXPECT_EQ(hit->rigidBody, car.GetComponent<RigidBody>());
+}
+
+TEST_F(QueryTest, OverlapSphereFindsEachTouchingColliderOnceWithMaskAndTriggerChoice) {
+  // Around Gate (z 2.5-3.5) and Box1 (z 4.5-5.5): a sphere at z 4 of radius 0.6 touches both.
+  EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 4}, 0.6f)), UnorderedElementsAre("Gate", "Box1"));
+  EXPECT_THAT(
+      Names(physics.OverlapSphere({0, 0, 4}, 0.6f, LayerMask::Everything(), QueryTriggers::IGNORE)),
+      ElementsAre("Box1"));
+  EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 4}, 0.6f, LayerMask::Of(2))), IsEmpty());
+  EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 4}, 0.4f)), IsEmpty());
+  // Deep inside a box counts too.
+  EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 10}, 0.1f)), ElementsAre("Box2"));
+}
+
+TEST_F(QueryTest, CollidersOfOneBodyAreFoundOneByOne) {
+  SceneObject& trailer = Object("Trailer", {40, 0, 0});
+  Body(trailer, false);
+  Box(trailer, {2, 1, 4});
+  SceneObject& hitch = Object("Hitch", {40, 0, 2.5f}, &trailer.transform);
+  Sphere(hitch, 0.25f);
+  SceneObject& lamp = Object("Lamp", {40, 1, -2}, &trailer.transform);
+  lamp.SetLayer(5);
+  Sphere(lamp, 0.25f);
+  EXPECT_THAT(Names(physics.OverlapSphere({40, 0, 2.6f}, 0.1f)), ElementsAre("Hitch"));
+  EXPECT_THAT(Names(physics.OverlapSphere({40, 0, 0}, 10, LayerMask::Of(5))), ElementsAre("Lamp"));
+  auto hits = physics.RaycastAll({40, 0, 10}, {0, 0, -1}, 20);
+  EXPECT_THAT(Names(hits), ElementsAre("Hitch", "Trailer"));
+  EXPECT_EQ(hits[0].rigidBody, trailer.GetComponent<RigidBody>());
+}
+
+TEST_F(QueryTest, SphereRadiusScalesWithTheLargestAxisOfTheWorldScale) {
+  SceneObject& parent = Object("Parent", {0, 20, 0});
+  parent.transform.SetLocalScale({1, 3, 1});
+  SceneObject& pickup = Object("Pickup", {0, 20, 0}, &parent.transform);
+  SphereCollider& s = Sphere(pickup, 0.5f, true);
+  pickup.transform.SetLocalScale({2, 1, 1});
+  EXPECT_EQ(s.Radius(), 0.5f);
+  // World scale (2, 3, 1): radius 1.5 m.
+  EXPECT_THAT(Names(physics.OverlapSphere({1.45f, 20, 0}, 0.01f)), ElementsAre("Pickup"));
+  EXPECT_THAT(Names(physics.OverlapSphere({1.6f, 20, 0}, 0.01f)), IsEmpty());
+}
+
+}  // namespace
+}  // namespace engine::testing
