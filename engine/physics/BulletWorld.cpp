@@ -683,8 +683,17 @@ void BulletWorld::WriteBack() {
 
 void BulletWorld::Step(float stepSeconds) {
   Sync(true);
+  const btVector3 zero(0, 0, 0);
   for (auto& b : bodies_) {
-    b->preStepVelocity = FromBt(b->body->getLinearVelocity());
+    btRigidBody& body = *b->body;
+    if (!b->component->isKinematic_) {
+      body.applyCentralForce(b->pendingForce);
+      body.applyTorque(b->pendingTorque);
+      body.applyCentralImpulse(b->pendingImpulse);
+      body.applyTorqueImpulse(b->pendingAngularImpulse);
+    }
+    b->pendingForce = b->pendingTorque = b->pendingImpulse = b->pendingAngularImpulse = zero;
+    b->preStepVelocity = FromBt(body.getLinearVelocity());
   }
   dynamics_->stepSimulation(stepSeconds, 0, stepSeconds);
   WriteBack();

@@ -83,6 +83,11 @@ struct BodyProxy : WorldEntry {
   btVector3 inertiaPerKg{1, 1, 1};       // principal moments for a mass of 1 kg
   uint64_t poseVersion = 0;
   Vector3 preStepVelocity;
+  // Added since the last step, in world space about the centre of mass; applied at the next.
+  btVector3 pendingForce{0, 0, 0};
+  btVector3 pendingTorque{0, 0, 0};
+  btVector3 pendingImpulse{0, 0, 0};
+  btVector3 pendingAngularImpulse{0, 0, 0};
   bool inWorld = false;
   bool dirty = true;  // compound and mass to rebuild
 

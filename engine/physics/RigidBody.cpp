@@ -165,18 +165,16 @@ void RigidBody::ApplyForce(Vector3 force, Vector3 worldPoint, bool atPoint, Forc
   if (!proxy_ || isKinematic_) {
     return;
   }
-  btRigidBody& body = *proxy_->body;
   btVector3 f = ToBt(force);
   if (mode == ForceMode::ACCELERATION || mode == ForceMode::VELOCITY_CHANGE) {
     f *= mass_;
   }
-  btVector3 arm = atPoint ? ToBt(worldPoint) - body.getCenterOfMassPosition() : btVector3(0, 0, 0);
-  if (mode == ForceMode::FORCE || mode == ForceMode::ACCELERATION) {
-    body.applyForce(f, arm);
-  } else {
-    body.applyImpulse(f, arm);
-  }
-  body.activate(true);
+  btVector3 torque =
+      atPoint ? (ToBt(worldPoint) - ToBt(WorldCenterOfMass())).cross(f) : btVector3(0, 0, 0);
+  bool continuous = mode == ForceMode::FORCE || mode == ForceMode::ACCELERATION;
+  (continuous ? proxy_->pendingForce : proxy_->pendingImpulse) += f;
+  (continuous ? proxy_->pendingTorque : proxy_->pendingAngularImpulse) += torque;
+  proxy_->body->activate(true);
 }
 
 void RigidBody::AddForce(Vector3 force, ForceMode mode) {
@@ -195,21 +193,17 @@ void RigidBody::AddTorque(Vector3 torque, ForceMode mode) {
   if (!proxy_ || isKinematic_) {
     return;
   }
-  btRigidBody& body = *proxy_->body;
   btVector3 t = ToBt(torque);
   if (mode == ForceMode::ACCELERATION || mode == ForceMode::VELOCITY_CHANGE) {
     // Mass-independent modes scale by the inertia about each principal axis.
-    const btMatrix3x3& r = body.getWorldTransform().getBasis();
+    btMatrix3x3 r(ToBt(OwnerTransform().Rotation()));
     btVector3 local = r.transpose() * t;
     btVector3 inertia = proxy_->inertiaPerKg * mass_;
     t = r * btVector3(local.x() * inertia.x(), local.y() * inertia.y(), local.z() * inertia.z());
   }
-  if (mode == ForceMode::FORCE || mode == ForceMode::ACCELERATION) {
-    body.applyTorque(t);
-  } else {
-    body.applyTorqueImpulse(t);
-  }
-  body.activate(true);
+  bool continuous = mode == ForceMode::FORCE || mode == ForceMode::ACCELERATION;
+  (continuous ? proxy_->pendingTorque : proxy_->pendingAngularImpulse) += t;
+  proxy_->body->activate(true);
 }
 
 void RigidBody::MovePosition(Vector3 position) {

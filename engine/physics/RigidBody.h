@@ -19,11 +19,12 @@ class BulletWorld;
 struct BodyProxy;
 }  // namespace physics_internal
 
+// Every mode acts in the next physics step; what is added before it adds up.
 enum class ForceMode {
   FORCE,            // newtons, over the step
   ACCELERATION,     // metres per second squared, whatever the mass
-  IMPULSE,          // newton-seconds, at once
-  VELOCITY_CHANGE,  // metres per second, at once, whatever the mass
+  IMPULSE,          // newton-seconds, all in the step
+  VELOCITY_CHANGE,  // metres per second, all in the step, whatever the mass
 };
 
 // Frozen axes, in world space.
@@ -84,6 +85,7 @@ class RigidBody final : public Component {
   void ResetCenterOfMass();
   Vector3 WorldCenterOfMass() const;
 
+  // Ignored by kinematic bodies and bodies not in the world.
   void AddForce(Vector3 force, ForceMode mode = ForceMode::FORCE);
   void AddRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::FORCE);
   // A force at a world point: it also turns the body about its centre of mass.
