@@ -1,0 +1,199 @@
+// The GLSL of the backend's programs (the #version line is added by GlProgram): lit and unlit
+// meshes, the procedural sky, lens flares and the UI overlay. Kept to what GLSL ES 3.00 offers.
+#pragma once
+
+#include <string_view>
+
+namespace engine::glsl {
+
+inline constexpr int MAX_LIGHTS = 8;
+
+inline constexpr std::string_view MESH_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Directional sun plus ambient plus up to MAX_LIGHTS point/spot lights, a little specular and
+// sky reflection, emission, then exponential fog by distance from the camera.
+inline constexpr std::string_view MESH_FRAGMENT = R"(
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uGlossiness;
+uniform float uReflection;
+uniform vec3 uReflectionColor;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];
+uniform vec4 uLightColor[8];
+uniform vec4 uLightDirection[8];
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * texture(uMainTex, vUv);
+  vec3 color = base.rgb;
+  if (uLit != 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) {
+      n = -n;
+    }
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 toSun = -uSunDirection;
+    vec3 light = uAmbient + uSunColor * max(dot(n, toSun), 0.0);
+    float shine = exp2(uGlossiness * 10.0 + 1.0);
+    vec3 specular = uSunColor * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shine) *
+                    uGlossiness * 0.5;
+    for (int i = 0; i < 8; ++i) {
+      if (i >= uLightCount) {
+        break;
+      }
+      vec3 offset = uLightPosition[i].xyz - vWorld;
+      float distance = length(offset);
+      vec3 toLight = offset / max(distance, 1e-4);
+      float falloff = clamp(1.0 - distance / uLightPosition[i].w, 0.0, 1.0);
+      falloff *= falloff;
+      float cone = 1.0;
+      if (uLightDirection[i].w > -1.5) {
+        float cosAngle = dot(-toLight, uLightDirection[i].xyz);
+        cone = smoothstep(uLightDirection[i].w, mix(uLightDirection[i].w, 1.0, 0.2), cosAngle);
+      }
+      light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * falloff * cone;
+    }
+    float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+    vec3 reflection = uReflectionColor * uReflection * (0.04 + 0.5 * fresnel) * uGlossiness;
+    color = base.rgb * light + specular + reflection;
+  }
+  color += uEmission;
+  float fog = exp(-uFogDensity * length(uCameraPosition - vWorld));
+  color = mix(uFogColor, color, clamp(fog, 0.0, 1.0));
+  fragColor = vec4(color, base.a);
+}
+)";
+
+// A full-screen triangle; each pixel's view ray picks the sky colour.
+inline constexpr std::string_view SKY_VERTEX = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// Day blue above a pale horizon; a thicker atmosphere whitens the day and reddens the sunset;
+// night falls as the sun sinks below the horizon. The sun disc follows the main light.
+inline constexpr std::string_view SKY_FRAGMENT = R"(
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec4 uSkyTint;
+uniform vec4 uGroundColor;
+uniform float uThickness;
+uniform float uExposure;
+uniform float uSunSize;
+uniform vec3 uFogColor;
+uniform float uFogAmount;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float height = uToSun.y;
+  float day = smoothstep(-0.25, 0.25, height);
+  float thickness = clamp(uThickness, 0.0, 5.0);
+  vec3 tint = uSkyTint.rgb * 2.0;
+  vec3 zenith = mix(vec3(0.01, 0.015, 0.05), vec3(0.22, 0.45, 0.9) * tint, day);
+  vec3 haze = mix(vec3(0.72, 0.82, 0.95), vec3(0.95), clamp(thickness - 1.0, 0.0, 1.0));
+  vec3 horizon = mix(vec3(0.03, 0.04, 0.09), haze * tint, day);
+  float sunset = (1.0 - abs(height) * 3.0) * clamp(thickness, 0.0, 2.0) * 0.6;
+  horizon = mix(horizon, vec3(1.0, 0.45, 0.2), clamp(sunset, 0.0, 0.8));
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 sky = mix(horizon, zenith, pow(up, 0.5 / max(thickness, 0.2)));
+  vec3 ground = uGroundColor.rgb * mix(0.05, 1.0, day);
+  vec3 color = dir.y >= 0.0 ? sky : mix(horizon, ground, clamp(-dir.y * 8.0, 0.0, 1.0));
+  float sun = smoothstep(1.0 - uSunSize * uSunSize * 0.5, 1.0, dot(dir, uToSun));
+  color += uSunColor * sun * 2.0;
+  color *= uExposure / 1.3;
+  color = mix(color, uFogColor, uFogAmount * (1.0 - up));
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+// Screen-space quads with colour per vertex: lens flares and the UI overlay. uMode 1 draws a
+// soft round glow instead of sampling; uMode 2 samples alpha only (font atlas).
+// An ellipse clip, when set, discards pixels outside it.
+inline constexpr std::string_view QUAD_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vScreen;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vScreen = aPosition.xy;
+  gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr std::string_view QUAD_FRAGMENT = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vScreen;
+uniform sampler2D uTexture;
+uniform int uMode;
+uniform int uEllipse;
+uniform vec2 uEllipseCentre;
+uniform vec2 uEllipseRadii;
+out vec4 fragColor;
+void main() {
+  if (uEllipse != 0) {
+    vec2 d = (vScreen - uEllipseCentre) / max(uEllipseRadii, vec2(1e-3));
+    if (dot(d, d) > 1.0) {
+      discard;
+    }
+  }
+  vec4 c;
+  if (uMode == 1) {
+    float r = length(vUv * 2.0 - 1.0);
+    float glow = pow(clamp(1.0 - r, 0.0, 1.0), 2.5) + 0.6 * pow(clamp(1.0 - r * 4.0, 0.0, 1.0), 2.0);
+    c = vec4(vColor.rgb, vColor.a * glow);
+  } else if (uMode == 2) {
+    c = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+  } else {
+    c = vColor * texture(uTexture, vUv);
+  }
+  fragColor = c;
+}
+)";
+
+}  // namespace engine::glsl

@@ -1,0 +1,96 @@
+#include "engine/render/gl/GlSurface.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<GlSurface> GlSurface::Create(const SurfaceOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("GlSurface: no video (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (options.resizable) {
+    flags |= SDL_WINDOW_RESIZABLE;
+  }
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  std::unique_ptr<GlSurface> surface(new GlSurface());
+  surface->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!surface->window_) {
+    Log::Error(std::string("GlSurface: cannot open a window (") + SDL_GetError() + ")");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  surface->context_ = SDL_GL_CreateContext(surface->window_);
+  if (!surface->context_) {
+    Log::Error(std::string("GlSurface: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    return nullptr;  // the destructor closes the window
+  }
+  surface->fullscreen_ = options.fullscreen;
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  return surface;
+}
+
+GlSurface::~GlSurface() {
+  if (context_) {
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void GlSurface::MakeCurrent() {
+  SDL_GL_MakeCurrent(window_, context_);
+}
+void GlSurface::SwapBuffers() {
+  SDL_GL_SwapWindow(window_);
+}
+
+int GlSurface::DrawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int GlSurface::DrawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+bool GlSurface::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("GlSurface: fullscreen refused (") + SDL_GetError() + ")");
+    return false;
+  }
+  fullscreen_ = fullscreen;
+  return true;
+}
+
+unsigned GlSurface::WindowId() const {
+  return SDL_GetWindowID(window_);
+}
+
+std::string GlSurface::Describe() const {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
+}
+
+}  // namespace engine
