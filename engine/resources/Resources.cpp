@@ -86,6 +86,11 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view name) {
   return FindWith(name, EXTENSIONS);
 }
 
+std::optional<std::filesystem::path> Resources::Find(
+    std::string_view name, std::span<const std::string_view> extensions) {
+  return FindWith(name, extensions);
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view name) {
   std::optional<std::filesystem::path> path = Find(name);
   return path ? ReadFile(*path) : std::nullopt;

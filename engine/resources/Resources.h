@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ class Resources {
 
   // The file a name resolves to, if the name is acceptable and such a file exists.
   static std::optional<std::filesystem::path> Find(std::string_view name);
+  // The same, for other kinds of file: `extensions` such as {".png"} or {".wav", ".ogg"}.
+  static std::optional<std::filesystem::path> Find(std::string_view name,
+                                                   std::span<const std::string_view> extensions);
 };
 
 }  // namespace engine
