@@ -169,7 +169,10 @@ void BulletWorld::ReleaseBrokenJoints() {
   std::vector<std::pair<Ref<ConfigurableJoint>, float>> broken;
   for (auto& j : joints_) {
     if (j->constraint && !j->constraint->isEnabled()) {
-      float force = std::fabs(j->constraint->getAppliedImpulse()) / TimeState::FIXED_STEP_SECONDS;
+      // Bullet keeps the impulse of one row only; the threshold is what was exceeded.
+      float measured =
+          std::fabs(j->constraint->getAppliedImpulse()) / TimeState::FIXED_STEP_SECONDS;
+      float force = std::max(measured, std::min(j->joint->breakForce_, j->joint->breakTorque_));
       DropConstraint(*j);
       j->broken = true;
       broken.emplace_back(Ref<ConfigurableJoint>(j->joint), force);

@@ -31,7 +31,8 @@ class ConfigurableJoint final : public Component {
   ConfigurableJoint(const ConfigurableJoint& other);
   ~ConfigurableJoint() override;
 
-  // Null joins the body to a fixed point of the world.
+  // Null joins the body to a fixed point of the world; so does a connected body that leaves the
+  // world or is destroyed (the joint then holds where it is).
   RigidBody* ConnectedBody() const { return connectedBody_.Get(); }
   void SetConnectedBody(RigidBody* body);
   // Where the joint sits, in this object's local space.
