@@ -1,5 +1,6 @@
 // citydrive: the game. A window when there is a display, else (or with --headless) the same
 // game without window or sound device.
+#include "app/GameWindow.h"
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "app/ProgressStore.h"
@@ -15,5 +16,8 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine::Scene& scene = engine.CreateScene("Empty", 0);
   engine.MakeLive(scene);
+  if (!options->headless) {
+    return app::RunWindowed(engine, *options);
+  }
   return app::RunHeadless(engine, *options);
 }

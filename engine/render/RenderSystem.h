@@ -9,11 +9,11 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
 class Camera;
-class Renderer;
 class Light;
 class LensFlare;
 class RenderBackend;
