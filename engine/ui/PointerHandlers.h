@@ -24,6 +24,8 @@ struct PointerEventData {
   Ref<SceneObject> pointerPress;
   Ref<SceneObject> pointerDrag;
   bool dragging = false;
+  // Cleared by a potential-drag handler that wants the drag from the first movement.
+  bool useDragThreshold = true;
   // False once a drag took the pointer away from the pressed object.
   bool eligibleForClick = false;
 };

@@ -102,6 +102,7 @@ void PointerRouter::Press(Pointer& pointer, SceneObject* hit) {
   d.pressPosition = d.position;
   d.dragging = false;
   d.eligibleForClick = true;
+  d.useDragThreshold = true;
   d.scrollDelta = {};
   pointer.pressed = true;
 
@@ -131,7 +132,9 @@ void PointerRouter::ProcessDrag(Pointer& pointer) {
   if (!drag) {
     return;
   }
-  if (!d.dragging && Vector2::Distance(d.position, d.pressPosition) >= ui_.dragThresholdPixels) {
+  float threshold = d.useDragThreshold ? ui_.dragThresholdPixels : 0;
+  if (!d.dragging && d.position != d.pressPosition &&
+      Vector2::Distance(d.position, d.pressPosition) >= threshold) {
     d.dragging = true;
     ExecuteOn<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(d); });
   }

@@ -28,7 +28,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
   group_ = group;
   if (group && IsActiveAndEnabled()) {
     group->RegisterToggle(*this);
-    if (isOn_) {
+    if (isOn_ && group->IsActiveAndEnabled()) {
       group->NotifyToggleOn(*this, true);
     }
   }

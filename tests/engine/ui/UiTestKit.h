@@ -27,7 +27,8 @@ class UiWorld {
     world.Step();
   }
 
-  // An element at screen rect (x, y, w, h) in canvas units (anchors and pivot bottom-left).
+  // An element of size (w, h) with its bottom-left corner (x, y) from its parent's bottom-left
+  // (on the canvas: screen pixels); anchors and pivot at the bottom-left.
   SceneObject& Element(std::string name, Rect rect, Transform* parent = nullptr) {
     SceneObject& o = world.Create(std::move(name), parent ? parent : &canvasObject.transform);
     RectTransform& r = o.AddComponent<RectTransform>();
