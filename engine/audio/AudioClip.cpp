@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -101,6 +103,19 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path) {
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
   return DecodeWav(bytes, path);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
+  static constexpr std::string_view EXTENSIONS[] = {"", ".wav"};
+  std::optional<std::filesystem::path> path = Resources::Find(name, EXTENSIONS);
+  if (!path) {
+    return nullptr;  // Resources said which name was missing
+  }
+  std::shared_ptr<AudioClip> clip = LoadWavFile(path->string());
+  if (clip) {
+    clip->name_ = std::string(name);
+  }
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<std::uint8_t>& bytes,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Trackable.h"
@@ -22,6 +23,9 @@ class AudioClip final : public Trackable {
   // PCM (8, 16, 24 or 32 bit) or 32-bit float WAV, mono or stereo. Null and one log line
   // naming the file and the fault when it cannot be read.
   static std::shared_ptr<AudioClip> LoadWavFile(const std::string& path);
+  // A WAV file of the content folder by resource name ("Sounds/Horn" or "Sounds/Horn.wav");
+  // null and a log line when there is none or it cannot be read.
+  static std::shared_ptr<AudioClip> Load(std::string_view name);
   // The same from bytes; `origin` names them in the log line.
   static std::shared_ptr<AudioClip> DecodeWav(const std::vector<std::uint8_t>& bytes,
                                               const std::string& origin);

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -15,39 +14,15 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Loaded() {
   return textures;
 }
 
-bool StaysInside(std::string_view name) {
-  std::filesystem::path path{std::string(name)};
-  if (name.empty() || path.is_absolute() || name.find('\\') != std::string_view::npos ||
-      name.find(':') != std::string_view::npos) {
-    return false;
-  }
-  for (const auto& part : path) {
-    if (part == "..") {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::shared_ptr<Texture> LoadFromContent(std::string_view name) {
-  if (!StaysInside(name)) {
-    Log::Warning("TextureLibrary: refused texture name \"" + std::string(name) +
-                 "\" (it must be a relative path inside the content folder)");
-    return Texture::White();
+  static constexpr std::string_view EXTENSIONS[] = {"", ".png", ".jpg", ".tga", ".bmp"};
+  std::optional<std::filesystem::path> path = Resources::Find(name, EXTENSIONS);
+  if (!path) {
+    return Texture::White();  // Resources said which name was missing
   }
-  std::filesystem::path root = Resources::Root();
-  for (std::string_view extension : {"", ".png", ".jpg", ".tga", ".bmp"}) {
-    std::filesystem::path candidate = root / (std::string(name) + std::string(extension));
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error)) {
-      std::shared_ptr<Texture> texture = Texture::LoadFile(candidate.string());
-      texture->SetName(std::string(name));
-      return texture;
-    }
-  }
-  Log::Warning("TextureLibrary: no image for \"" + std::string(name) + "\" under " + root.string() +
-               ", using white");
-  return Texture::White();
+  std::shared_ptr<Texture> texture = Texture::LoadFile(path->string());
+  texture->SetName(std::string(name));
+  return texture;
 }
 
 }  // namespace

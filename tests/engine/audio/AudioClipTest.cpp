@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -110,6 +113,25 @@ TEST(AudioClipTest, DataLongerThanTheFileIsCutToWhatIsThere) {
   auto clip = AudioClip::DecodeWav(bytes, "cut.wav");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->FrameCount(), 1);
+}
+
+TEST(AudioClipTest, LoadsByResourceName) {
+  auto dir = std::filesystem::temp_directory_path() / "citydrive_clip_load";
+  std::filesystem::create_directories(dir / "Sounds");
+  auto bytes = Wav(1, 1, 8000, 16, {0, 0, 0, 0x40});
+  std::ofstream(dir / "Sounds" / "Beep.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  Resources::SetRoot(dir);
+  auto clip = AudioClip::Load("Sounds/Beep");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Name(), "Sounds/Beep");
+  EXPECT_EQ(clip->FrameCount(), 2);
+  LogCapture log;
+  EXPECT_EQ(AudioClip::Load("Sounds/Missing"), nullptr);
+  EXPECT_TRUE(log.Contains("Sounds/Missing"));
+  Resources::SetRoot({});
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ClipSynthTest, StockClipsAreAudibleAndInRange) {
