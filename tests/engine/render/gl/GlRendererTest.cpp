@@ -11,7 +11,14 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/render/gl/AtlasTextMeasurer.h"
 #include "engine/render/gl/GlSurface.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace engine {
@@ -170,6 +177,44 @@ TEST_F(GlRendererTest, UiImageAndTextDrawOverTheScene) {
     }
   }
   EXPECT_GT(white, 40) << "no text pixels";
+}
+
+TEST_F(GlRendererTest, CanvasImageAndTextComeThroughTheUiSystem) {
+  UiSystem::Current().SetTextMeasurer(std::make_shared<AtlasTextMeasurer>());
+  auto picture = std::make_shared<Texture>(2, 2, Color32{255, 255, 0, 255});
+  TextureLibrary::Register("test/yellow", picture);
+  SceneObject& canvas = world.Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto element = [&](const char* name, Rect rect) -> SceneObject& {
+    SceneObject& o = world.Create(name, &canvas.transform);
+    RectLayout l;
+    l.anchorMin = l.anchorMax = l.pivot = {0, 0};
+    l.sizeDelta = rect.Size();
+    l.anchoredPosition = rect.Position();
+    o.AddComponent<RectTransform>().SetLayout(l);
+    return o;
+  };
+  Image& image = element("Icon", {200, 20, 100, 60}).AddComponent<Image>();
+  image.sprite = Sprite::Whole("test/yellow", 2, 2);
+  Text& label = element("Label", {10, 180, 200, 50}).AddComponent<Text>();
+  label.text = "Score";
+  label.fontSize = 30;
+  label.color = Color::Black();
+
+  auto shot = Shoot("canvas");
+  Color32 inImage = shot->GetPixel(250, 50);
+  EXPECT_GT(inImage.r, 240);
+  EXPECT_GT(inImage.g, 240);
+  EXPECT_LT(inImage.b, 20);
+  int ink = 0;
+  for (int y = 180; y < 230; ++y) {
+    for (int x = 10; x < 210; ++x) {
+      Color32 p = shot->GetPixel(x, y);
+      ink += p.r < 40 && p.g < 40 && p.b < 60;
+    }
+  }
+  EXPECT_GT(ink, 60) << "no text pixels";
+  TextureLibrary::Unregister("test/yellow");
 }
 
 }  // namespace
