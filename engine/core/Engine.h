@@ -218,6 +218,8 @@ class Engine {
 SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
 void Destroy(SceneObject& object);
 void Destroy(Component& component);
+// Marks every child of `parent` (not `parent` itself) for destruction.
+void DestroyChildren(Transform& parent);
 template <class T>
 T* FindComponent(bool includeInactive = false) {
   return Engine::Current().FindComponent<T>(includeInactive);

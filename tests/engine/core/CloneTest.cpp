@@ -16,6 +16,13 @@ class Door : public Component {
   void Open() { ++openCount; }
 };
 
+class Seat : public Component {
+ public:
+  CITYDRIVE_COMPONENT(Seat)
+  SceneObject* lastTarget = nullptr;
+  void Point(SceneObject* target) { lastTarget = target; }
+};
+
 class Car : public Component {
  public:
   CITYDRIVE_COMPONENT(Car)
@@ -69,6 +76,22 @@ TEST_F(CloneTest, ReferencesInsideTheSubtreeAreRemappedAndOutsideOnesKept) {
   EXPECT_TRUE(clone->doorFoundWhenCreated);
   EXPECT_NEAR(cloneDoor->OwnerTransform().Position().x, 11.0f, 1e-5f);
   EXPECT_EQ(original.createdCount, 0);  // the inactive original never ran a hook
+}
+
+TEST_F(CloneTest, AuthoredObjectArgumentOfAListenerIsRemappedToo) {
+  SceneObject& car = world.Create("car");
+  car.SetActive(false);
+  SceneObject& lamp = world.Create("lamp", &car.transform);
+  Seat& seat = car.AddComponent<Seat>();
+  Car& original = car.AddComponent<Car>();
+  original.onHorn.AddPersistentListener(Ref<Seat>(seat), &Seat::Point, Ref<SceneObject>(lamp));
+  SceneObject& copy = Instantiate(car);
+  copy.SetActive(true);
+  copy.GetComponent<Car>()->onHorn.Invoke();
+  EXPECT_EQ(copy.GetComponent<Seat>()->lastTarget,
+            copy.transform.Find("lamp") ? &copy.transform.Find("lamp")->Owner() : nullptr);
+  EXPECT_NE(copy.GetComponent<Seat>()->lastTarget, &lamp);
+  EXPECT_EQ(seat.lastTarget, nullptr);
 }
 
 TEST_F(CloneTest, TemplatesAreBuiltOnceAndNeverLive) {
