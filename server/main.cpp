@@ -1,0 +1,93 @@
+// citydrive-server: the room server on its own. Binds a UDP port, prints its address, serves
+// until SIGINT or SIGTERM, then closes every connection and exits.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/net/EmbeddedServer.h"
+#include "engine/net/EnetServerHost.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void RequestStop(int) {
+  stopRequested = true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::ServerSettings settings;
+  std::string bind = "127.0.0.1";
+  uint16_t port = engine::EmbeddedServer::DEFAULT_PORT;
+  std::string logFile;
+
+  CLI::App app{"citydrive-server: the room server of CityDrive's online modes"};
+  app.add_option("--port", port, "UDP port to listen on (0: any free port)")->capture_default_str();
+  app.add_option("--bind", bind, "address to listen on (0.0.0.0: every interface)")
+      ->capture_default_str();
+  app.add_option("--max-rooms", settings.limits.maxRooms, "rooms held at once")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--max-players", settings.limits.maxClients, "players connected at once")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 4000));
+  app.add_option("--max-room-players", settings.limits.maxPlayersPerRoom,
+                 "players in one room (and in a room that sets no limit)")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 255));
+  app.add_option("--max-peers-per-address", settings.limits.maxPeersPerAddress,
+                 "connections from one address")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 4000));
+  app.add_option("--game-version", settings.requiredGameVersion,
+                 "admit only this game version (default: any; versions never meet)");
+  app.add_option("--allow-call", settings.remoteCallNames,
+                 "an operation name that may be called remotely (repeatable)");
+  app.add_option("--log-file", logFile, "also append the log to this file");
+  CLI11_PARSE(app, argc, argv);
+
+  std::ofstream log;
+  std::mutex logMutex;
+  int sink = -1;
+  if (!logFile.empty()) {
+    log.open(logFile, std::ios::app);
+    if (!log) {
+      std::cerr << "citydrive-server: cannot open log file " << logFile << "\n";
+      return 1;
+    }
+    sink = engine::Log::AddSink([&](const engine::LogLine& line) {
+      std::lock_guard lock(logMutex);
+      log << line.text << "\n";
+      log.flush();
+    });
+  }
+
+  engine::EnetServerHost host(settings);
+  if (!host.Start(bind, port)) {
+    std::cerr << "citydrive-server: cannot listen on " << bind << ":" << port << "\n";
+    if (sink >= 0) {
+      engine::Log::RemoveSink(sink);
+    }
+    return 1;
+  }
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  std::cout << "citydrive-server listening on " << bind << ":" << host.Port() << std::endl;
+  engine::Log::Info("citydrive-server listening on " + bind + ":" + std::to_string(host.Port()));
+  host.Run(stopRequested);
+  engine::Log::Info("citydrive-server stopped");
+  std::cout << "citydrive-server stopped" << std::endl;
+  if (sink >= 0) {
+    engine::Log::RemoveSink(sink);
+  }
+  return 0;
+}
