@@ -168,7 +168,8 @@ void Dropdown::Show() {
       }
     }
     row.GetComponent<Toggle>()->SetIsOnWithoutNotify(static_cast<int>(i) == value_);
-    DropdownItem& chooser = row.AddComponent<DropdownItem>();
+    // Later rows are copies of the first and bring its chooser along.
+    DropdownItem& chooser = *row.GetOrAddComponent<DropdownItem>();
     chooser.dropdown = this;
     chooser.index = static_cast<int>(i);
     rows_.emplace_back(&row);
