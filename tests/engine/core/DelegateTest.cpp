@@ -1,0 +1,61 @@
+#include "engine/core/Delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Listener {
+  std::vector<std::string>* journal;
+  std::string name;
+  void On(int v) { journal->push_back(name + std::to_string(v)); }
+  void Fail(int) { throw std::runtime_error("listener failed"); }
+};
+
+TEST(DelegateTest, RemoveDropsOnlyTheLastEqualListener) {
+  std::vector<std::string> journal;
+  Listener a{&journal, "a"};
+  Listener b{&journal, "b"};
+  Delegate<int> d;
+  d.Add(&a, &Listener::On);
+  d.Add(&b, &Listener::On);
+  d.Add(&a, &Listener::On);
+  d.Remove(&a, &Listener::On);
+  d.Remove(&b, &Listener::Fail);  // not in the list: nothing happens
+  d.Invoke(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a1", "b1"}));
+}
+
+TEST(DelegateTest, ARaiseCallsTheListAsItWasWhenItBegan) {
+  std::vector<std::string> journal;
+  Listener a{&journal, "a"};
+  Listener late{&journal, "late"};
+  Delegate<int> d;
+  d.Add([&](int) {
+    d.Add(&late, &Listener::On);
+    d.Remove(&a, &Listener::On);
+  });
+  d.Add(&a, &Listener::On);
+  d.Invoke(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a1"}));
+  journal.clear();
+  d.Invoke(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"late2"}));  // the copy added now waits
+}
+
+TEST(DelegateTest, AFailurePropagatesAndSkipsTheRest) {
+  std::vector<std::string> journal;
+  Listener a{&journal, "a"};
+  Delegate<int> d;
+  d.Add(&a, &Listener::Fail);
+  d.Add(&a, &Listener::On);
+  EXPECT_THROW(d.Invoke(1), std::runtime_error);
+  EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
+}  // namespace engine
