@@ -127,31 +127,29 @@ void Image::OnPopulateMesh(UiMesh& mesh, const engine::Rect& rect, Color c) {
     mesh.AddQuad(part, engine::Rect::MinMaxRect(uvMin.x, uvMin.y, uvMax.x, uvMax.y), c);
     return;
   }
-  RadialSetup setup = Radial(fillMethod, fillOrigin, r);
+  // The sweep runs in the picture's unit square, so a fill amount is a share of the area
+  // whatever the rect's aspect; the outline is then stretched over the rect.
+  const engine::Rect unit{0, 0, 1, 1};
+  RadialSetup setup = Radial(fillMethod, fillOrigin, unit);
   // Clockwise sweeps turn toward smaller angles.
   float sign = fillClockwise ? -1.0f : 1.0f;
-  if (fillMethod == FillMethod::RADIAL_90 || fillMethod == FillMethod::RADIAL_180) {
-    // These origins were given for clockwise sweeps; a counter-clockwise one starts at the
+  if ((fillMethod == FillMethod::RADIAL_90 || fillMethod == FillMethod::RADIAL_180) &&
+      !fillClockwise) {
+    // The start angles are those of clockwise sweeps; a counter-clockwise one starts at the
     // other end of the same span.
-    if (!fillClockwise) {
-      setup.startDegrees -= setup.sweepDegrees;
-    }
+    setup.startDegrees -= setup.sweepDegrees;
   }
   float sweep = setup.sweepDegrees * fillAmount_;
   float end = setup.startDegrees + sign * sweep;
-  // The outline runs along the rect's edge from start to end, through every corner in between.
+  // The outline runs along the square's edge from start to end, through every corner between.
   std::vector<float> angles{setup.startDegrees};
-  const Vector2 corners[4] = {
-      {r.XMax(), r.YMax()}, {r.XMin(), r.YMax()}, {r.XMin(), r.YMin()}, {r.XMax(), r.YMin()}};
-  std::vector<float> cornerAngles;
+  const Vector2 corners[4] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
   for (Vector2 corner : corners) {
     Vector2 d = corner - setup.centre;
-    if (d.SqrLength() > 1e-8f) {
-      cornerAngles.push_back(std::atan2(d.y, d.x) * Mathf::RAD2DEG);
+    if (d.SqrLength() < 1e-8f) {
+      continue;
     }
-  }
-  for (float a : cornerAngles) {
-    // Every turn of the corner's angle that lies strictly inside the sweep.
+    float a = std::atan2(d.y, d.x) * Mathf::RAD2DEG;
     for (int k = -2; k <= 2; ++k) {
       float candidate = a + 360.0f * static_cast<float>(k);
       float along = (candidate - setup.startDegrees) * sign;
@@ -164,13 +162,15 @@ void Image::OnPopulateMesh(UiMesh& mesh, const engine::Rect& rect, Color c) {
     return (a - setup.startDegrees) * sign < (b - setup.startDegrees) * sign;
   });
   angles.push_back(end);
-  uint32_t centre = mesh.AddVertex(setup.centre, UvAt(r, uv, setup.centre), c);
+  auto place = [&](Vector2 u) { return Vector2{r.x + u.x * r.width, r.y + u.y * r.height}; };
+  Vector2 centre = place(setup.centre);
+  uint32_t centreIndex = mesh.AddVertex(centre, UvAt(r, uv, centre), c);
   uint32_t previous = 0;
   for (size_t i = 0; i < angles.size(); ++i) {
-    Vector2 p = EdgePoint(r, setup.centre, angles[i]);
+    Vector2 p = place(EdgePoint(unit, setup.centre, angles[i]));
     uint32_t index = mesh.AddVertex(p, UvAt(r, uv, p), c);
     if (i > 0) {
-      mesh.AddTriangle(centre, previous, index);
+      mesh.AddTriangle(centreIndex, previous, index);
     }
     previous = index;
   }
