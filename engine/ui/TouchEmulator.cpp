@@ -35,7 +35,8 @@ void TouchEmulator::Emulate(InputSystem& input) {
   Vector2 local = r.Center();
   bool active = false;
   if (mode == TouchEmulationMode::BUTTON) {
-    active = input.GetButton(action);
+    // A press and release fed within one frame still holds the touch for that frame.
+    active = input.GetButton(action) || input.GetButtonDown(action);
   } else {
     Vector2 direction = input.GetDirection(action);
     active = direction.SqrLength() > 0;
