@@ -63,7 +63,7 @@ TEST_F(JsonLinesAnalyticsTest, EachEventIsOneValidJsonLineWithItsParameters) {
     JsonLinesAnalytics analytics(Options());
     analytics.CustomEvent("enter_car_service");
     analytics.CustomEvent("mission_complete", {{"mission", "atm"}, {"victim_helped", true}});
-    analytics.CustomEvent("daily_bonus_earned", {{"day", int64_t{3}}});
+    analytics.CustomEvent("daily_bonus_earned", {{"day", 3}});
     analytics.CustomEvent("send_chat_message",
                           {{"language", NameOf(Language::UNDEFINED)}, {"is owner", "False"}});
     analytics.CustomEvent("quote \"and\" newline\n in a name", {{"k\"ey", "va\nlue"}});
@@ -84,6 +84,7 @@ TEST_F(JsonLinesAnalyticsTest, EachEventIsOneValidJsonLineWithItsParameters) {
   nlohmann::json second = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(second["params"]["mission"], "atm");
   EXPECT_EQ(second["params"]["victim_helped"], true);
+  // A plain int literal goes as a number, a text literal as text, never as a bool.
   EXPECT_EQ(nlohmann::json::parse(lines[2])["params"]["day"], 3);
   EXPECT_EQ(nlohmann::json::parse(lines[3])["params"]["language"], "UNDEFINED");
 
