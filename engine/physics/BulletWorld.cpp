@@ -16,9 +16,6 @@
 namespace engine::physics_internal {
 namespace {
 
-constexpr float DEFAULT_FRICTION = 0.6f;
-constexpr float SLEEP_LINEAR = 0.05f;   // m/s
-constexpr float SLEEP_ANGULAR = 0.05f;  // rad/s
 constexpr float MIN_EXTENT = 1e-4f;
 constexpr float MAX_BOX_MARGIN = 0.04f;
 
@@ -67,12 +64,17 @@ btTransform PoseOf(const Transform& t) {
   return ToBt(t.Position(), t.Rotation());
 }
 
-// Per-step velocity factor (1 - drag * step) as Bullet's damping, which it applies as
-// (1 - damping)^step.
-float DampingFor(float drag) {
-  const float step = TimeState::FIXED_STEP_SECONDS;
-  float keep = std::max(0.0f, 1.0f - std::max(0.0f, drag) * step);
-  return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / step);
+bool IsIdentity(const btTransform& t) {
+  const float eps = 1e-5f;
+  const btMatrix3x3& r = t.getBasis();
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (std::fabs(r[i][j] - (i == j ? 1.0f : 0.0f)) > eps) {
+        return false;
+      }
+    }
+  }
+  return t.getOrigin().length2() < eps * eps;
 }
 
 float VolumeOf(const ColliderProxy& p) {
@@ -495,6 +497,7 @@ void BulletWorld::RebuildBody(BodyProxy& b) {
     local.setOrigin(local.getOrigin() - com);
     compound->addChildShape(local, b.children[i]->shape.get());
     b.children[i]->childIndex = static_cast<int>(i);
+    b.children[i]->childLocal = local;
     if (totalVolume > 0) {
       float share = volumes[i] / totalVolume;
       btVector3 moments;
@@ -522,6 +525,9 @@ void BulletWorld::RebuildBody(BodyProxy& b) {
   b.collidesWith = layers_.CollisionMask(LayerMask{layers}).bits;
   if (b.children.empty()) {
     b.body->setCollisionShape(&b.empty);
+    b.compound.reset();
+  } else if (b.children.size() == 1 && IsIdentity(b.children[0]->childLocal)) {
+    b.body->setCollisionShape(b.children[0]->shape.get());
     b.compound.reset();
   } else {
     b.body->setCollisionShape(compound.get());
@@ -640,10 +646,19 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
   if (p.object) {
     p.object->setWorldTransform(ColliderWorldPose(p));
     dynamics_->updateSingleAabb(p.object.get());
-  } else if (p.childIndex >= 0 && p.owner && p.owner->compound && !p.owner->dirty) {
+  } else if (p.childIndex >= 0 && p.owner && !p.owner->dirty) {
     BodyProxy& b = *p.owner;
     btTransform local = b.ObjectPose().inverse() * ColliderWorldPose(p);
     local.setOrigin(local.getOrigin() - b.centerOfMass);
+    p.childLocal = local;
+    if (!b.compound) {
+      // A lone child moved off the centre of mass: the body needs a compound now.
+      if (!IsIdentity(local)) {
+        b.dirty = true;
+        anyDirty_ = true;
+      }
+      return;
+    }
     b.compound->updateChildTransform(p.childIndex, local, true);
     if (b.inWorld) {
       dynamics_->updateSingleAabb(b.body.get());
@@ -652,7 +667,8 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
 }
 
 void BulletWorld::WriteBack() {
-  std::vector<std::pair<int, BodyProxy*>> moved;
+  std::vector<std::pair<int, BodyProxy*>>& moved = written_;
+  moved.clear();
   for (auto& b : bodies_) {
     if (b->inWorld && !b->component->isKinematic_ && b->body->isActive()) {
       moved.emplace_back(Depth(b->component->OwnerTransform()), b.get());
@@ -713,6 +729,9 @@ ColliderProxy* BulletWorld::Resolve(const btCollisionObject* object, int childIn
     return static_cast<ColliderProxy*>(entry);
   }
   auto* body = static_cast<BodyProxy*>(entry);
+  if (!body->compound) {
+    return body->children.size() == 1 ? body->children[0] : nullptr;
+  }
   if (childIndex < 0 || childIndex >= static_cast<int>(body->children.size())) {
     return nullptr;
   }

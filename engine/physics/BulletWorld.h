@@ -6,12 +6,15 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ContactTracker.h"
@@ -21,6 +24,18 @@
 #include "engine/physics/RigidBody.h"
 
 namespace engine::physics_internal {
+
+inline constexpr float DEFAULT_FRICTION = 0.6f;
+inline constexpr float SLEEP_LINEAR = 0.05f;   // m/s
+inline constexpr float SLEEP_ANGULAR = 0.05f;  // rad/s
+
+// Per-step velocity factor (1 - drag * step) as Bullet's damping, which it applies as
+// (1 - damping)^step.
+inline float DampingFor(float drag) {
+  const float step = TimeState::FIXED_STEP_SECONDS;
+  float keep = std::max(0.0f, 1.0f - std::max(0.0f, drag) * step);
+  return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / step);
+}
 
 class BulletWorld;
 struct BodyProxy;
@@ -51,6 +66,7 @@ struct ColliderProxy : WorldEntry {
   btTransform shapeOffset = btTransform::getIdentity();  // from the object's unscaled pose
   std::unique_ptr<btCollisionObject> object;             // when it stands alone in the world
   int childIndex = -1;  // its place in the owner's compound, else -1
+  btTransform childLocal = btTransform::getIdentity();  // from the owner's centre of mass
   uint64_t poseVersion = 0;
   Vector3 scale;
   int layer = 0;
@@ -75,6 +91,8 @@ struct BodyProxy : WorldEntry {
   BodyProxy() : WorldEntry(Kind::BODY) { owner = this; }
   RigidBody* component = nullptr;
   std::unique_ptr<btRigidBody> body;
+  // Null when the body has no child or a single one at its centre of mass, whose shape it
+  // then uses directly (Bullet's compound costs more per contact).
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::vector<ColliderProxy*> members;   // every collider that moves with this body
@@ -181,6 +199,7 @@ class BulletWorld {
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
   std::vector<std::unique_ptr<btCollisionShape>> retired_;  // freed after the next rebuild
+  std::vector<std::pair<int, BodyProxy*>> written_;         // WriteBack's list, kept between steps
   bool anyDirty_ = false;
 };
 

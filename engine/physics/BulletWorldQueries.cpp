@@ -179,8 +179,8 @@ bool BulletWorld::ContainsPoint(const ColliderProxy& p, const btVector3& point) 
   btTransform pose;
   if (p.object) {
     pose = p.object->getWorldTransform();
-  } else if (p.owner && p.owner->compound && p.childIndex >= 0) {
-    pose = p.owner->body->getWorldTransform() * p.owner->compound->getChildTransform(p.childIndex);
+  } else if (p.owner && p.childIndex >= 0) {
+    pose = p.owner->body->getWorldTransform() * p.childLocal;
   } else {
     return false;
   }

@@ -16,9 +16,13 @@ Vector3 VelocityOf(const ColliderProxy& p) {
 }  // namespace
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
-  std::vector<Pair> current;
-  std::vector<Collision> forA, forB;
-  std::unordered_map<Key, size_t, KeyHash> index;
+  std::vector<Pair>& current = scratchPairs_;
+  std::unordered_map<Key, size_t, KeyHash>& index = scratchIndex_;
+  current.clear();
+  index.clear();
+  touches_.clear();
+  points_.clear();
+  exits_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -42,12 +46,24 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       Key key{a->serial, b->serial};
       auto [at, added] = index.emplace(key, current.size());
       if (added) {
-        current.push_back({key, {a->collider, a->serial}, {b->collider, b->serial}, trigger});
-        Collision ca, cb;
-        ca.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
-        cb.relativeVelocity = -ca.relativeVelocity;
-        forA.push_back(ca);
-        forB.push_back(cb);
+        Pair pair;
+        pair.key = key;
+        pair.trigger = trigger;
+        auto before = index_.find(key);
+        if (before != index_.end() && pairs_[before->second].a.serial != 0 &&
+            pairs_[before->second].trigger == trigger) {
+          Pair& old = pairs_[before->second];
+          pair.a = std::move(old.a);
+          pair.b = std::move(old.b);
+          old.a.serial = 0;  // carried over: a stay, not an exit (b keeps its serial)
+        } else {
+          pair.a = {a->collider, a->serial};
+          pair.b = {b->collider, b->serial};
+        }
+        current.push_back(std::move(pair));
+        Touch touch;
+        touch.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+        touches_.push_back(touch);
       }
       if (trigger) {
         continue;
@@ -56,112 +72,140 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       Vector3 normalTo0 = FromBt(point.m_normalWorldOnB);
       Vector3 normalToA = swap ? -normalTo0 : normalTo0;
       Vector3 where = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-      Collision& ca = forA[at->second];
-      Collision& cb = forB[at->second];
-      ca.impulse += normalToA * point.getAppliedImpulse();
-      cb.impulse -= normalToA * point.getAppliedImpulse();
-      ca.contacts.push_back({where, normalToA, distance});
-      cb.contacts.push_back({where, -normalToA, distance});
+      touches_[at->second].impulse += normalToA * point.getAppliedImpulse();
+      points_.push_back({at->second, {where, normalToA, distance}});
     }
   }
-
-  reports_.clear();
-  std::unordered_map<Key, size_t, KeyHash> before;
-  for (size_t i = 0; i < pairs_.size(); ++i) {
-    before.emplace(pairs_[i].key, i);
+  // Pairs not carried over ended this step; carried ones left a zero serial behind.
+  for (Pair& old : pairs_) {
+    if (old.a.serial != 0 && old.b.serial != 0) {
+      exits_.push_back(std::move(old));
+    }
   }
-  // A pair whose kind changed (a collider's trigger flag was switched) ends and begins anew.
-  auto continues = [](const std::unordered_map<Key, size_t, KeyHash>& in,
-                      const std::vector<Pair>& pairs, const Pair& pair) {
-    auto found = in.find(pair.key);
-    return found != in.end() && pairs[found->second].trigger == pair.trigger;
-  };
   for (size_t i = 0; i < current.size(); ++i) {
-    Phase phase = continues(before, pairs_, current[i]) ? Phase::STAY : Phase::ENTER;
-    reports_.push_back({phase, current[i], std::move(forA[i]), std::move(forB[i])});
+    auto before = index_.find(current[i].key);
+    bool continued = before != index_.end() && pairs_[before->second].a.serial == 0 &&
+                     pairs_[before->second].b.serial != 0;
+    touches_[i].phase = continued ? Phase::STAY : Phase::ENTER;
   }
-  for (const Pair& old : pairs_) {
-    if (!continues(index, current, old)) {
-      reports_.push_back({Phase::EXIT, old, {}, {}});
+  // Each pair's points side by side, in the order they were found.
+  std::stable_sort(points_.begin(), points_.end(),
+                   [](const Point& x, const Point& y) { return x.touch < y.touch; });
+  for (size_t i = 0; i < points_.size(); ++i) {
+    Touch& t = touches_[points_[i].touch];
+    if (t.pointCount++ == 0) {
+      t.firstPoint = i;
     }
   }
-  pairs_ = std::move(current);
+  pairs_.swap(current);
+  index_.swap(index);
 }
 
 void ContactTracker::Dispatch() {
-  std::vector<Report> reports = std::move(reports_);
-  reports_.clear();
-  for (const Report& report : reports) {
-    Deliver(report, true);
-    Deliver(report, false);
+  // Hooks may forget pairs (zeroing serials) but never add or remove entries meanwhile.
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    Deliver(touches_[i].phase, pairs_[i], &touches_[i], true);
+    Deliver(touches_[i].phase, pairs_[i], &touches_[i], false);
   }
+  for (const Pair& exit : exits_) {
+    Deliver(Phase::EXIT, exit, nullptr, true);
+    Deliver(Phase::EXIT, exit, nullptr, false);
+  }
+  exits_.clear();
 }
 
 void ContactTracker::Forget(uint64_t serial) {
-  std::erase_if(pairs_,
-                [serial](const Pair& p) { return p.a.serial == serial || p.b.serial == serial; });
+  for (Pair& p : pairs_) {
+    if (p.a.serial == serial || p.b.serial == serial) {
+      p.a.serial = p.b.serial = 0;
+    }
+  }
+  for (Pair& p : exits_) {
+    if (p.a.serial == serial || p.b.serial == serial) {
+      p.a.serial = p.b.serial = 0;
+    }
+  }
 }
 
 bool ContactTracker::Live(const Side& side) {
   Collider* c = side.collider.Get();
-  return c && BulletWorld::SerialOf(*c) == side.serial && !c->Owner().IsDestroying();
+  return c && side.serial != 0 && BulletWorld::SerialOf(*c) == side.serial &&
+         !c->Owner().IsDestroying();
 }
 
-void ContactTracker::Deliver(const Report& report, bool toA) {
-  const Side& self = toA ? report.pair.a : report.pair.b;
-  const Side& other = toA ? report.pair.b : report.pair.a;
+void ContactTracker::Deliver(Phase phase, const Pair& pair, const Touch* touch, bool toA) {
+  const Side& self = toA ? pair.a : pair.b;
+  const Side& other = toA ? pair.b : pair.a;
   if (!Live(self) || !Live(other)) {
     return;
   }
-  Collider* me = self.collider.Get();
-  std::vector<Ref<Component>> receivers;
-  for (const auto& c : me->Owner().Components()) {
-    receivers.emplace_back(c.get());
-  }
-  RigidBody* body = me->AttachedRigidBody();
-  if (body && &body->Owner() != &me->Owner()) {
-    for (const auto& c : body->Owner().Components()) {
-      receivers.emplace_back(c.get());
+  if (!pair.trigger) {
+    Collision& c = collision_;
+    c.contacts.clear();
+    c.impulse = c.relativeVelocity = Vector3::Zero();
+    if (touch) {
+      float sign = toA ? 1.0f : -1.0f;
+      c.impulse = touch->impulse * sign;
+      c.relativeVelocity = touch->relativeVelocity * sign;
+      for (size_t i = 0; i < touch->pointCount; ++i) {
+        ContactPoint p = points_[touch->firstPoint + i].contact;
+        p.normal = p.normal * sign;
+        c.contacts.push_back(p);
+      }
     }
   }
-  for (const Ref<Component>& receiver : receivers) {
-    // A hook may have turned either collider off, or destroyed the receiver.
-    if (!Live(self) || !Live(other)) {
-      return;
+  // The receivers are the components of the collider's object, then of its body's object. The
+  // lists are walked by index up to their length now: hooks may add components, and destruction
+  // waits for the end of the frame.
+  for (int round = 0; round < 2; ++round) {
+    Collider* me = self.collider.Get();
+    const SceneObject* object = &me->Owner();
+    if (round == 1) {
+      RigidBody* body = me->AttachedRigidBody();
+      if (!body || &body->Owner() == object) {
+        return;
+      }
+      object = &body->Owner();
     }
-    Component* c = receiver.Get();
-    if (!c || c->IsDestroying()) {
-      continue;
-    }
-    Collider& them = *other.collider.Get();
-    if (report.pair.trigger) {
-      switch (report.phase) {
+    const size_t count = object->Components().size();
+    for (size_t i = 0; i < count; ++i) {
+      // A hook may have turned either collider off.
+      if (!Live(self) || !Live(other)) {
+        return;
+      }
+      Component* receiver = object->Components()[i].get();
+      if (receiver->IsDestroying()) {
+        continue;
+      }
+      Collider& them = *other.collider.Get();
+      if (pair.trigger) {
+        switch (phase) {
+          case Phase::ENTER:
+            HookCaller::TriggerEnter(*receiver, them);
+            break;
+          case Phase::STAY:
+            HookCaller::TriggerStay(*receiver, them);
+            break;
+          case Phase::EXIT:
+            HookCaller::TriggerExit(*receiver, them);
+            break;
+        }
+        continue;
+      }
+      collision_.collider = &them;
+      collision_.rigidBody = them.AttachedRigidBody();
+      collision_.thisCollider = self.collider.Get();
+      switch (phase) {
         case Phase::ENTER:
-          HookCaller::TriggerEnter(*c, them);
+          HookCaller::CollisionEnter(*receiver, collision_);
           break;
         case Phase::STAY:
-          HookCaller::TriggerStay(*c, them);
+          HookCaller::CollisionStay(*receiver, collision_);
           break;
         case Phase::EXIT:
-          HookCaller::TriggerExit(*c, them);
+          HookCaller::CollisionExit(*receiver, collision_);
           break;
       }
-      continue;
-    }
-    Collision collision = toA ? report.forA : report.forB;
-    collision.collider = &them;
-    collision.rigidBody = them.AttachedRigidBody();
-    collision.thisCollider = me;
-    switch (report.phase) {
-      case Phase::ENTER:
-        HookCaller::CollisionEnter(*c, collision);
-        break;
-      case Phase::STAY:
-        HookCaller::CollisionStay(*c, collision);
-        break;
-      case Phase::EXIT:
-        HookCaller::CollisionExit(*c, collision);
-        break;
     }
   }
 }

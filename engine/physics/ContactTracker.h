@@ -2,6 +2,7 @@
 // and collision enter/stay/exit reports, and delivers them after the step. A pair is keyed by
 // the two colliders' registration serials, so a collider that leaves the world (disabled,
 // deactivated, destroyed) drops its pairs without an exit and a new registration enters anew.
+// Buffers are kept from step to step: a resting pile reports every step without allocating.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +30,12 @@ class ContactTracker {
   void Dispatch();
   // Forgets every pair of the collider with this serial, reporting nothing.
   void Forget(uint64_t serial);
-  int PairCount() const { return static_cast<int>(pairs_.size()); }
 
  private:
   enum class Phase { ENTER, STAY, EXIT };
   struct Side {
     Ref<Collider> collider;
-    uint64_t serial = 0;
+    uint64_t serial = 0;  // 0 once forgotten
   };
   struct Key {
     uint64_t low = 0, high = 0;
@@ -46,20 +46,32 @@ class ContactTracker {
   };
   struct Pair {
     Key key;
-    Side a, b;
+    Side a, b;  // a has the lower serial
     bool trigger = false;
   };
-  struct Report {
-    Phase phase;
-    Pair pair;
-    Collision forA, forB;
+  // What one pair did during the step, seen from side a.
+  struct Touch {
+    Vector3 impulse;
+    Vector3 relativeVelocity;  // b's minus a's
+    size_t firstPoint = 0, pointCount = 0;
+    Phase phase = Phase::ENTER;
+  };
+  struct Point {
+    size_t touch;
+    ContactPoint contact;  // normal toward a
   };
 
-  void Deliver(const Report& report, bool toA);
+  void Deliver(Phase phase, const Pair& pair, const Touch* touch, bool toA);
   static bool Live(const Side& side);
 
-  std::vector<Pair> pairs_;  // overlapping after the last step, in the order they began
-  std::vector<Report> reports_;
+  std::vector<Pair> pairs_;  // touching after the last step; parallel to touches_
+  std::vector<Touch> touches_;
+  std::vector<Point> points_;
+  std::vector<Pair> exits_;
+  std::unordered_map<Key, size_t, KeyHash> index_;  // key -> place in pairs_
+  std::vector<Pair> scratchPairs_;
+  std::unordered_map<Key, size_t, KeyHash> scratchIndex_;
+  Collision collision_;
 };
 
 }  // namespace engine::physics_internal

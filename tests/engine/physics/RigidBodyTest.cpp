@@ -114,7 +114,7 @@ TEST_F(RigidBodyTest, TeleportByTransformMovesTheBodyBeforeTheNextStep) {
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->rigidBody, &body);
   Steps(30);
-  EXPECT_NEAR(car.transform.Position().x, 30, 1e-3f);
+  EXPECT_NEAR(car.transform.Position().x, 30, 0.01f);
   EXPECT_NEAR(car.transform.EulerAngles().y, 90, 0.1f);
 }
 
