@@ -13,6 +13,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 bool IsOver(TouchPhase phase) {
   return phase == TouchPhase::ENDED || phase == TouchPhase::CANCELED;
