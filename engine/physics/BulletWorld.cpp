@@ -363,6 +363,12 @@ void BulletWorld::RebuildCollider(ColliderProxy& p) {
     p.childIndex = -1;
     AddStandalone(p);
   }
+  if (p.owner && p.geometry.kind == ColliderGeometry::Kind::MESH &&
+      !p.owner->component->isKinematic_) {
+    Log::Warning("MeshCollider on '" + c.Owner().Name() +
+                 "' under a dynamic body: it follows the body but adds no mass; use box, sphere "
+                 "or capsule colliders there");
+  }
 }
 
 void BulletWorld::BuildShape(ColliderProxy& p) {

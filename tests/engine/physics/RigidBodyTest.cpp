@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/MeshCollider.h"
+#include "engine/scene/Instantiate.h"
 #include "tests/engine/physics/PhysicsTesting.h"
 
 namespace engine::testing {
@@ -218,6 +219,63 @@ TEST_F(RigidBodyTest, BadValuesAreRefusedWithALine) {
   EXPECT_FALSE(
       physics.Raycast({0.5f, 1, 0.1f}, Vector3::Down(), 5, LayerMask::Everything()).has_value() &&
       physics.Raycast({0.5f, 1, 0.1f}, Vector3::Down())->collider->Owner().Name() == "Broken");
+}
+
+TEST_F(RigidBodyTest, ClonesSimulateOnTheirOwnAndKeepTheOriginalsValues) {
+  SceneObject& crate = Object("Crate", {0, 10, 0});
+  Box(crate, {2, 1, 1});
+  RigidBody& body = Body(crate);
+  body.SetMass(7);
+  body.SetDrag(0.5f);
+  SceneObject& copy = Instantiate(crate, {20, 10, 0}, Quaternion::Identity());
+  RigidBody* copyBody = copy.GetComponent<RigidBody>();
+  ASSERT_NE(copyBody, nullptr);
+  EXPECT_EQ(copyBody->Mass(), 7);
+  EXPECT_EQ(copyBody->Drag(), 0.5f);
+  EXPECT_EQ(copy.GetComponent<BoxCollider>()->Size(), (Vector3{2, 1, 1}));
+  EXPECT_EQ(copy.GetComponent<BoxCollider>()->AttachedRigidBody(), copyBody);
+  copyBody->SetIsKinematic(true);
+  Steps(20);
+  EXPECT_LT(crate.transform.Position().y, 9.5f);
+  EXPECT_EQ(copy.transform.Position().y, 10);
+  auto hit = physics.Raycast({20, 20, 0}, Vector3::Down());
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->rigidBody, copyBody);
+}
+
+TEST_F(RigidBodyTest, ColliderReparentedUnderABodyJoinsIt) {
+  SceneObject& cart = Object("Cart", {0, 10, 0});
+  Box(cart);
+  RigidBody& body = Body(cart, false);
+  SceneObject& crate = Object("Crate", {3, 10, 0});
+  BoxCollider& box = Box(crate);
+  Steps(1);
+  EXPECT_EQ(box.AttachedRigidBody(), nullptr);
+  crate.transform.SetParent(&cart.transform);
+  body.SetVelocity({0, 0, 1});
+  Steps(1);
+  EXPECT_EQ(box.AttachedRigidBody(), &body);
+  Steps(10);
+  EXPECT_NEAR(crate.transform.Position().z, 0.22f, 0.01f);
+  crate.transform.SetParent(nullptr);
+  Steps(1);
+  EXPECT_EQ(box.AttachedRigidBody(), nullptr);
+}
+
+TEST_F(RigidBodyTest, MeshUnderADynamicBodyIsLoggedOnce) {
+  LogCapture log;
+  SceneObject& hull = Object("Hull", {0, 0, 0});
+  auto mesh = std::make_shared<CollisionMesh>();
+  mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+  mesh->indices = {0, 1, 2};
+  hull.AddComponent<MeshCollider>().SetMesh(mesh);
+  Body(hull, false);
+  Steps(3);
+  int lines = 0;
+  for (const LogLine& line : log.Lines()) {
+    lines += line.text.find("Hull") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace
