@@ -328,6 +328,27 @@ TEST_F(PointerRoutingTest, DestroyingThePressedElementMidPressIsHarmless) {
   EXPECT_EQ(Heard(), (std::vector<std::string>{"a:down"}));
 }
 
+TEST_F(PointerRoutingTest, TheMouseClicksAndDragsLikeAFinger) {
+  SceneObject& surface = ui.Panel("surface", {0, 0, 400, 400});
+  Recorder& r = surface.AddComponent<Recorder>();
+  ui.input.InjectMouseMove({100, 100});
+  ui.input.InjectMouseButton(MouseButton::LEFT, true);
+  ui.input.InjectMouseButton(MouseButton::LEFT, false);
+  ui.Step();
+  ui.input.InjectMouseButton(MouseButton::LEFT, true);
+  ui.Step();
+  ui.input.InjectMouseMove({100, 150});
+  ui.Step();
+  ui.input.InjectMouseButton(MouseButton::LEFT, false);
+  ui.Step();
+  EXPECT_EQ(Heard(),
+            (std::vector<std::string>{"surface:down", "surface:up", "surface:click", "surface:down",
+                                      "surface:begin", "surface:drag", "surface:up",
+                                      "surface:click", "surface:drop", "surface:end"}));
+  EXPECT_EQ(r.dragDeltas, std::vector<Vector2>{(Vector2{0, 50})});
+  EXPECT_TRUE(ui.ui.IsPointerOverUi(InputSystem::MOUSE_TOUCH_ID)) << "the mouse still hovers";
+}
+
 TEST_F(PointerRoutingTest, HigherSortingOrderCanvasIsOnTop) {
   SceneObject& popupObject = ui.world.Create("Popup");
   Canvas& popup = popupObject.AddComponent<Canvas>();
