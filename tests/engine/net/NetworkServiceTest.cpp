@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Log.h"
+#include "engine/net/EmbeddedServer.h"
+#include "engine/net/EnetClientTransport.h"
 #include "engine/net/LoopbackServer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
@@ -387,6 +392,73 @@ TEST_F(NetworkServiceTest, AFailedFirstConnectReportsFailedThenDisconnected) {
   world.Step();
   EXPECT_EQ(log, (Lines{"r:failed cannot connect", "r:disconnected"}));
   EXPECT_EQ(service.State(), ClientState::DISCONNECTED);
+}
+
+// The whole way: the world's service and a bot client meet on a real server over UDP.
+TEST(NetworkServiceEnetTest, AGameAndABotMeetOverUdp) {
+  engine::testing::HeadlessWorld world;
+  TemplateLibrary::Register("TestNetCar", [](SceneObject& root) {
+    root.AddComponent<NetworkIdentity>();
+    root.AddComponent<CarSync>();
+  });
+  EmbeddedServer server;
+  ASSERT_TRUE(server.Start("127.0.0.1", 0));
+  NetworkService& service = NetworkService::Current();
+  NetworkSettings settings;
+  settings.serverAddress = "127.0.0.1:" + std::to_string(server.Port());
+  NetTestClient bot([] { return std::make_unique<EnetClientTransport>(); });
+  auto until = [&](const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      world.Step();
+      bot.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+
+  ASSERT_TRUE(service.Connect(settings, "1.0"));
+  ASSERT_TRUE(until([&] { return service.IsConnected(); }));
+  RoomCreation options;
+  options.customProperties = {{"room_map", NetValue("map_undefined")}};
+  options.lobbyKeys = {"room_map"};
+  options.maxPlayers = 20;
+  service.CreateRoom(options, LOBBY);
+  ASSERT_TRUE(until([&] { return service.InRoom(); }));
+  SceneObject* car = service.Instantiate("TestNetCar", {1, 2, 3}, Quaternion::Identity());
+  ASSERT_NE(car, nullptr);
+  car->GetComponent<CarSync>()->position = {4, 5, 6};
+
+  ConnectTarget target;
+  target.port = server.Port();
+  target.appId = settings.appId;
+  target.gameVersion = "1.0";
+  bot.client.Connect(target);
+  ASSERT_TRUE(until([&] { return bot.client.IsConnected(); }));
+  bot.client.JoinRandomRoom({{"room_map", NetValue("map_undefined")}}, 20, MatchMode::RANDOM,
+                            LOBBY);
+  ASSERT_TRUE(until([&] { return bot.Heard("instantiated:TestNetCar:1001:1"); }));
+  ASSERT_TRUE(until([&] {
+    return bot.Heard("stream:1:" + std::to_string(1) + ":1001=2") ||
+           !bot.events.empty() && bot.events.back().rfind("stream:1:", 0) == 0;
+  }));
+  bot.client.SendRemoteCall(1001, "Chat", RemoteTarget::ALL,
+                            {NetValue("beep"), NetValue(PlayerRef{2})});
+  CarSync& sync = *car->GetComponent<CarSync>();
+  ASSERT_TRUE(until([&] { return !sync.chats.empty(); }));
+  EXPECT_EQ(sync.chats[0], "beep from 2");
+  service.Disconnect();
+  world.Step();
+}
+
+TEST(EmbeddedServerTest, ATakenPortIsLeftToTheServerHoldingIt) {
+  Log::SetConsoleEnabled(false);
+  EmbeddedServer first;
+  ASSERT_TRUE(first.Start("127.0.0.1", 0));
+  EmbeddedServer second;
+  EXPECT_FALSE(second.Start("127.0.0.1", first.Port()));
+  EXPECT_FALSE(second.IsRunning());
+  Log::SetConsoleEnabled(true);
 }
 
 }  // namespace
