@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -439,9 +440,10 @@ TEST(NetworkServiceEnetTest, AGameAndABotMeetOverUdp) {
                             LOBBY);
   ASSERT_TRUE(until([&] { return bot.Heard("instantiated:TestNetCar:1001:1"); }));
   ASSERT_TRUE(until([&] {
-    return bot.Heard("stream:1:" + std::to_string(1) + ":1001=2") ||
-           !bot.events.empty() && bot.events.back().rfind("stream:1:", 0) == 0;
-  }));
+    return std::any_of(bot.events.begin(), bot.events.end(), [](const std::string& line) {
+      return line.rfind("stream:1:", 0) == 0 && line.find(":1001=2") != std::string::npos;
+    });
+  })) << "the car's stream reaches the bot";
   bot.client.SendRemoteCall(1001, "Chat", RemoteTarget::ALL,
                             {NetValue("beep"), NetValue(PlayerRef{2})});
   CarSync& sync = *car->GetComponent<CarSync>();
