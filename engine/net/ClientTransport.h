@@ -27,6 +27,8 @@ class ClientTransport {
   // Closes at once; no event follows.
   virtual void Disconnect() = 0;
   virtual void Poll(std::vector<TransportEvent>& events) = 0;
+  // Sends what was queued since the last poll now rather than at the next one.
+  virtual void Flush() {}
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ class EnetClientTransport final : public ClientTransport {
   void Send(const std::vector<uint8_t>& bytes, Delivery delivery) override;
   void Disconnect() override;
   void Poll(std::vector<TransportEvent>& events) override;
+  void Flush() override;
 
  private:
   struct Impl;

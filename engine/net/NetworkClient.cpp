@@ -138,6 +138,12 @@ void NetworkClient::Poll(const Handler& handler) {
   }
 }
 
+void NetworkClient::Flush() {
+  if (transport_) {
+    transport_->Flush();
+  }
+}
+
 // ---- Messages from the server -------------------------------------------------------------
 
 void NetworkClient::Emit(const Handler& handler, ClientEvent event) {

@@ -109,6 +109,8 @@ class NetworkClient {
   // Closes at once; the disconnected event and the clean-up follow on the next poll.
   void Disconnect();
   void Poll(const Handler& handler);
+  // Sends what the game queued since the poll.
+  void Flush();
 
   ClientState State() const { return state_; }
   // On the master or in a room (joining and leaving included).

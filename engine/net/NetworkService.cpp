@@ -121,6 +121,11 @@ void NetworkService::SetSerializationRate(int ticksPerSecond) {
 void NetworkService::OnInput() {
   client_.Poll([this](const ClientEvent& event) { Handle(event); });
   WriteStreams();
+  client_.Flush();
+}
+
+void NetworkService::OnEndOfFrame() {
+  client_.Flush();
 }
 
 template <class F>

@@ -104,6 +104,8 @@ class NetworkService final : public EngineSystem {
   const NetworkClient& Client() const { return client_; }
 
   void OnInput() override;
+  // Sends what the frame's hooks queued, so calls and properties never wait a frame.
+  void OnEndOfFrame() override;
 
   // For identities.
   void Register(NetworkIdentity& identity);
