@@ -73,11 +73,25 @@ int LocalGameServices::StepGoal(const AchievementRecord& record) const {
   return def ? def->totalSteps : 0;
 }
 
+void LocalGameServices::UpdateAchievement(std::string_view id,
+                                          const std::function<bool(AchievementRecord&)>& change) {
+  bool unlockedNow = false;
+  database_.UpdateAchievement(id, [&](AchievementRecord& record) {
+    bool wasUnlocked = record.unlocked;
+    bool changed = change(record);
+    unlockedNow = changed && record.unlocked && !wasUnlocked;
+    return changed;
+  });
+  if (unlockedNow) {
+    Log::Info("services: achievement \"" + std::string(id) + "\" unlocked");
+  }
+}
+
 void LocalGameServices::UnlockAchievement(std::string_view id) {
   if (!CheckSignedIn("UnlockAchievement", id)) {
     return;
   }
-  bool changed = database_.UpdateAchievement(id, [&](AchievementRecord& record) {
+  UpdateAchievement(id, [&](AchievementRecord& record) {
     if (record.unlocked) {
       return false;
     }
@@ -86,9 +100,6 @@ void LocalGameServices::UnlockAchievement(std::string_view id) {
     record.steps = std::max(record.steps, StepGoal(record));
     return true;
   });
-  if (changed) {
-    Log::Info("services: achievement \"" + std::string(id) + "\" unlocked");
-  }
 }
 
 void LocalGameServices::IncrementAchievement(std::string_view id, int steps, int maxSteps) {
@@ -101,10 +112,8 @@ void LocalGameServices::IncrementAchievement(std::string_view id, int steps, int
   if (!CheckSignedIn("IncrementAchievement", id)) {
     return;
   }
-  bool unlockedNow = false;
-  database_.UpdateAchievement(id, [&](AchievementRecord& record) {
-    int stepsBefore = record.steps;
-    int goalBefore = record.maxSteps;
+  UpdateAchievement(id, [&](AchievementRecord& record) {
+    AchievementRecord before = record;
     if (maxSteps > 0) {
       record.maxSteps = maxSteps;
     }
@@ -114,16 +123,11 @@ void LocalGameServices::IncrementAchievement(std::string_view id, int steps, int
       record.steps = std::min(record.steps, goal);
       record.progressPercent =
           std::max(record.progressPercent, 100.0 * record.steps / static_cast<double>(goal));
-      if (record.steps >= goal && !record.unlocked) {
-        record.unlocked = true;
-        unlockedNow = true;
-      }
+      record.unlocked = record.unlocked || record.steps >= goal;
     }
-    return record.steps != stepsBefore || record.maxSteps != goalBefore || unlockedNow;
+    return record.steps != before.steps || record.maxSteps != before.maxSteps ||
+           record.unlocked != before.unlocked;
   });
-  if (unlockedNow) {
-    Log::Info("services: achievement \"" + std::string(id) + "\" unlocked");
-  }
 }
 
 void LocalGameServices::ReportProgress(std::string_view id, double progressPercent) {
@@ -135,22 +139,15 @@ void LocalGameServices::ReportProgress(std::string_view id, double progressPerce
   if (!CheckSignedIn("ReportProgress", id)) {
     return;
   }
-  bool unlockedNow = false;
-  database_.UpdateAchievement(id, [&](AchievementRecord& record) {
+  UpdateAchievement(id, [&](AchievementRecord& record) {
     double progress = std::min(progressPercent, 100.0);
     if (progress <= record.progressPercent) {
       return false;
     }
     record.progressPercent = progress;
-    if (progress >= 100 && !record.unlocked) {
-      record.unlocked = true;
-      unlockedNow = true;
-    }
+    record.unlocked = record.unlocked || progress >= 100;
     return true;
   });
-  if (unlockedNow) {
-    Log::Info("services: achievement \"" + std::string(id) + "\" unlocked");
-  }
 }
 
 void LocalGameServices::ReportScore(std::string_view board, int64_t score) {

@@ -47,6 +47,9 @@ class LocalGameServices final : public GameServices {
   void CompleteSignIn(const std::function<void(bool)>& onComplete);
   bool CheckSignedIn(std::string_view call, std::string_view id) const;
   int StepGoal(const AchievementRecord& record) const;
+  // Stores what `change` makes of the record and logs a fresh unlock.
+  void UpdateAchievement(std::string_view id,
+                         const std::function<bool(AchievementRecord&)>& change);
 
   ServicesDatabase database_;
   ServicesCatalogue catalogue_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -32,6 +33,31 @@ std::string TextOr(const json& entry, const char* key, const std::string& fallba
   return it != entry.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
+// Reads each entry of root[list] that has an id not seen before through `parse`, which logs and
+// returns nothing for a bad entry.
+template <class Def, class Parse>
+void ReadList(const json& root, const char* list, const char* kind, std::string_view source,
+              std::vector<Def>& out, Parse&& parse) {
+  auto entries = root.find(list);
+  if (entries == root.end() || !entries->is_array()) {
+    return;
+  }
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const json& entry = (*entries)[i];
+    std::string id = IdOf(entry, source, list, i);
+    if (id.empty()) {
+      continue;
+    }
+    if (std::any_of(out.begin(), out.end(), [&](const Def& d) { return d.id == id; })) {
+      Complain(source, std::string(kind) + " \"" + id + "\" is declared twice");
+      continue;
+    }
+    if (std::optional<Def> def = parse(entry, id)) {
+      out.push_back(std::move(*def));
+    }
+  }
+}
+
 }  // namespace
 
 ServicesCatalogue ServicesCatalogue::FromJson(std::string_view text, std::string_view source) {
@@ -42,52 +68,33 @@ ServicesCatalogue ServicesCatalogue::FromJson(std::string_view text, std::string
                  ": not a JSON object; no achievements or leaderboards declared");
     return catalogue;
   }
-  if (auto list = root.find("achievements"); list != root.end() && list->is_array()) {
-    for (size_t i = 0; i < list->size(); ++i) {
-      const json& entry = (*list)[i];
-      std::string id = IdOf(entry, source, "achievements", i);
-      if (id.empty()) {
-        continue;
-      }
-      if (catalogue.FindAchievement(id)) {
-        Complain(source, "achievement \"" + id + "\" is declared twice");
-        continue;
-      }
-      AchievementDefinition def{id, TextOr(entry, "title", id), TextOr(entry, "description", ""),
-                                0};
-      if (auto steps = entry.find("totalSteps"); steps != entry.end()) {
-        if (!steps->is_number_integer() || steps->get<long long>() < 0 ||
-            steps->get<long long>() > 1'000'000'000) {
-          Complain(source, "achievement \"" + id + "\" has a bad \"totalSteps\"");
-          continue;
+  ReadList(root, "achievements", "achievement", source, catalogue.achievements,
+           [&](const json& entry, const std::string& id) -> std::optional<AchievementDefinition> {
+             AchievementDefinition def{id, TextOr(entry, "title", id),
+                                       TextOr(entry, "description", ""), 0};
+             if (auto steps = entry.find("totalSteps"); steps != entry.end()) {
+               if (!steps->is_number_integer() || steps->get<long long>() < 0 ||
+                   steps->get<long long>() > 1'000'000'000) {
+                 Complain(source, "achievement \"" + id + "\" has a bad \"totalSteps\"");
+                 return std::nullopt;
+               }
+               def.totalSteps = steps->get<int>();
+             }
+             return def;
+           });
+  ReadList(
+      root, "leaderboards", "leaderboard", source, catalogue.leaderboards,
+      [&](const json& entry, const std::string& id) -> std::optional<LeaderboardDefinition> {
+        LeaderboardDefinition def{id, TextOr(entry, "title", id), ScoreOrder::HIGHER_IS_BETTER};
+        std::string order = TextOr(entry, "order", "higher");
+        if (order == "lower") {
+          def.order = ScoreOrder::LOWER_IS_BETTER;
+        } else if (order != "higher") {
+          Complain(source, "leaderboard \"" + id + "\" has \"order\" other than higher or lower");
+          return std::nullopt;
         }
-        def.totalSteps = steps->get<int>();
-      }
-      catalogue.achievements.push_back(std::move(def));
-    }
-  }
-  if (auto list = root.find("leaderboards"); list != root.end() && list->is_array()) {
-    for (size_t i = 0; i < list->size(); ++i) {
-      const json& entry = (*list)[i];
-      std::string id = IdOf(entry, source, "leaderboards", i);
-      if (id.empty()) {
-        continue;
-      }
-      if (catalogue.FindLeaderboard(id)) {
-        Complain(source, "leaderboard \"" + id + "\" is declared twice");
-        continue;
-      }
-      LeaderboardDefinition def{id, TextOr(entry, "title", id), ScoreOrder::HIGHER_IS_BETTER};
-      std::string order = TextOr(entry, "order", "higher");
-      if (order == "lower") {
-        def.order = ScoreOrder::LOWER_IS_BETTER;
-      } else if (order != "higher") {
-        Complain(source, "leaderboard \"" + id + "\" has \"order\" other than higher or lower");
-        continue;
-      }
-      catalogue.leaderboards.push_back(std::move(def));
-    }
-  }
+        return def;
+      });
   return catalogue;
 }
 
