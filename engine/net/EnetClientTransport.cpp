@@ -82,6 +82,12 @@ void EnetClientTransport::Disconnect() {
   impl_->Close(true);
 }
 
+void EnetClientTransport::Flush() {
+  if (impl_->host) {
+    enet_host_flush(impl_->host);
+  }
+}
+
 void EnetClientTransport::Poll(std::vector<TransportEvent>& events) {
   for (TransportEvent& event : impl_->pending) {
     events.push_back(std::move(event));
