@@ -130,6 +130,17 @@ TEST(RectTransformTest, ScreenPointToLocalThroughScaleAndRotation) {
   EXPECT_TRUE(r.ContainsScreenPoint({440, 300}));
 }
 
+TEST(RectTransformTest, AFlatScaleWithZeroDepthStillTakesHits) {
+  UiWorld ui;
+  SceneObject& control = ui.Panel("thumb control", {100, 100, 50, 50});
+  control.transform.SetLocalScale({2, 2, 0});
+  SceneObject& child = ui.Panel("icon", {0, 0, 10, 10}, &control.transform);
+  EXPECT_TRUE(control.GetComponent<RectTransform>()->ContainsScreenPoint({190, 190}));
+  EXPECT_TRUE(child.GetComponent<RectTransform>()->ContainsScreenPoint({115, 115}));
+  EXPECT_EQ(ui.ui.RaycastTop({115, 115}), &child);
+  EXPECT_EQ(ui.ui.RaycastTop({180, 180}), &control);
+}
+
 TEST(RectTransformTest, ChildrenKeepAnchoredPositionsWhenTheParentResizes) {
   UiWorld ui;
   SceneObject& parent = ui.Element("parent", {0, 0, 200, 100});
