@@ -14,6 +14,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       "--prefs", options.prefsPath,
       "Progress file (default $XDG_DATA_HOME/citydrive/prefs.sqlite, or $CITYDRIVE_PREFS)");
   cli.add_option("--screenshot", options.screenshotPath, "Write a PNG of the last frame drawn");
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 8192));
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 8192));

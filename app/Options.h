@@ -12,6 +12,7 @@ struct Options {
   std::optional<int> frames;  // stop after this many frames
   std::optional<std::string> prefsPath;
   std::optional<std::string> screenshotPath;
+  bool fullscreen = false;
   int width = 1280;
   int height = 720;
   unsigned seed = 0;

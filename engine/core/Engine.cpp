@@ -605,7 +605,8 @@ void Engine::RunDelayedCalls() {
 
 // Cloning.
 
-SceneObject& Engine::Clone(const SceneObject& original, Transform* parent) {
+SceneObject& Engine::Clone(const SceneObject& original, Transform* parent,
+                           const std::pair<Vector3, Quaternion>* worldPose) {
   Scene* scene = parent ? &parent->Owner().GetScene() : activeScene_;
   if (!scene) {
     scene = &CreateScene("Untitled");
@@ -616,6 +617,9 @@ SceneObject& Engine::Clone(const SceneObject& original, Transform* parent) {
     CloneContext context;
     copy = &CloneTree(original, *scene, parent, context, true);
     context.Remap();
+  }
+  if (worldPose) {
+    copy->transform.SetPositionAndRotation(worldPose->first, worldPose->second);
   }
   // The whole copy exists and its references point inside it: now its hooks may run.
   copy->SetActive(original.ActiveSelf());

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -62,7 +63,9 @@ class Engine {
   void Destroy(Component& component);
   // Copies `original`'s subtree under `parent` (null: a root of the active scene), remapping
   // references inside it; the copy's hooks run once it is complete.
-  SceneObject& Clone(const SceneObject& original, Transform* parent);
+  // With `worldPose`, the copy is placed there before any of its hooks runs.
+  SceneObject& Clone(const SceneObject& original, Transform* parent,
+                     const std::pair<Vector3, Quaternion>* worldPose = nullptr);
   // Runs the activation cascade now, when `root`'s effective activity may have changed.
   void RefreshActivity(SceneObject& root);
 

@@ -11,12 +11,8 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent) {
 SceneObject& Instantiate(const SceneObject& original, const Vector3& position,
                          const Quaternion& rotation, Transform* parent) {
   // Placed before activation, so created and enabled hooks see the final pose.
-  SceneObject& copy = Engine::Current().Clone(original, parent);
-  bool active = copy.ActiveSelf();
-  copy.SetActive(false);
-  copy.transform.SetPositionAndRotation(position, rotation);
-  copy.SetActive(active);
-  return copy;
+  const std::pair<Vector3, Quaternion> pose{position, rotation};
+  return Engine::Current().Clone(original, parent, &pose);
 }
 
 }  // namespace engine

@@ -31,9 +31,15 @@ class Car : public Component {
   std::vector<Ref<Door>> doors;
   Event<> onHorn;
   int createdCount = 0;
+  int enabledCount = 0;
+  Vector3 positionWhenEnabled;
   bool doorFoundWhenCreated = false;
 
  protected:
+  void OnEnabled() override {
+    ++enabledCount;
+    positionWhenEnabled = OwnerTransform().Position();
+  }
   void OnCreated() override {
     ++createdCount;
     doorFoundWhenCreated = Owner().GetComponentInChildren<Door>() != nullptr;
@@ -76,6 +82,16 @@ TEST_F(CloneTest, ReferencesInsideTheSubtreeAreRemappedAndOutsideOnesKept) {
   EXPECT_TRUE(clone->doorFoundWhenCreated);
   EXPECT_NEAR(cloneDoor->OwnerTransform().Position().x, 11.0f, 1e-5f);
   EXPECT_EQ(original.createdCount, 0);  // the inactive original never ran a hook
+}
+
+TEST_F(CloneTest, InstantiatingAtAPoseRunsTheHooksOnceThere) {
+  SceneObject& car = world.Create("car");
+  car.AddComponent<Car>();
+  SceneObject& copy = Instantiate(car, Vector3{5, 0, 2}, Quaternion::Euler(0, 90, 0));
+  Car* clone = copy.GetComponent<Car>();
+  EXPECT_EQ(clone->enabledCount, 1);
+  EXPECT_EQ(clone->createdCount, 1);
+  EXPECT_TRUE(Vector3::ApproxEqual(clone->positionWhenEnabled, Vector3{5, 0, 2}));
 }
 
 TEST_F(CloneTest, AuthoredObjectArgumentOfAListenerIsRemappedToo) {
