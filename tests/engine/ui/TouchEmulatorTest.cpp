@@ -12,20 +12,31 @@ namespace {
 
 using testing::UiWorld;
 
-TEST(TouchEmulatorTest, AKeyPressesAndClicksAnOnScreenButton) {
+// An 80 x 80 button at (600, 50) that counts its clicks, worked by an emulated touch.
+class TouchEmulatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    horn = &ui.Panel("horn", {600, 50, 80, 80});
+    button = &horn->AddComponent<Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+    emulator = &horn->AddComponent<TouchEmulator>();
+  }
+
   UiWorld ui;
-  SceneObject& horn = ui.Panel("horn", {600, 50, 80, 80});
-  Button& button = horn.AddComponent<Button>();
+  SceneObject* horn = nullptr;
+  Button* button = nullptr;
+  TouchEmulator* emulator = nullptr;
   int clicks = 0;
-  button.onClick.AddListener([&] { ++clicks; });
-  TouchEmulator& emulator = horn.AddComponent<TouchEmulator>();
-  emulator.action = "horn";
+};
+
+TEST_F(TouchEmulatorTest, AKeyPressesAndClicksAnOnScreenButton) {
+  emulator->action = "horn";
   ui.input.Actions().BindButton("horn", KeyCode::H);
   ui.input.Actions().BindButton("horn", PadButton::Y);
 
   ui.input.InjectKey(KeyCode::H, true);
   ui.Step();
-  EXPECT_TRUE(button.IsPressed()) << "held like a finger on it";
+  EXPECT_TRUE(button->IsPressed()) << "held like a finger on it";
   ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::Touches()[0].position, (Vector2{640, 90}));
   EXPECT_EQ(clicks, 0);
@@ -45,12 +56,11 @@ TEST(TouchEmulatorTest, AKeyPressesAndClicksAnOnScreenButton) {
   EXPECT_EQ(clicks, 3);
 }
 
-TEST(TouchEmulatorTest, ADirectionHoldsATouchOnAJoystickPushedTowardItsEdge) {
-  UiWorld ui;
+TEST_F(TouchEmulatorTest, ADirectionHoldsATouchOnAJoystickPushedTowardItsEdge) {
   SceneObject& stick = ui.Panel("joystick", {50, 50, 200, 200});
-  TouchEmulator& emulator = stick.AddComponent<TouchEmulator>();
-  emulator.action = "move";
-  emulator.mode = TouchEmulationMode::STICK;
+  TouchEmulator& stickEmulator = stick.AddComponent<TouchEmulator>();
+  stickEmulator.action = "move";
+  stickEmulator.mode = TouchEmulationMode::STICK;
   PointerEvents& events = stick.AddComponent<PointerEvents>();
   std::vector<Vector2> downs;
   events.onPointerDown.AddListener([&](const PointerEventData& d) { downs.push_back(d.position); });
@@ -75,25 +85,19 @@ TEST(TouchEmulatorTest, ADirectionHoldsATouchOnAJoystickPushedTowardItsEdge) {
   EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::ENDED);
   ui.Step();
   EXPECT_EQ(Input::TouchCount(), 0);
-  EXPECT_GE(emulator.TouchId(), InputSystem::EMULATED_TOUCH_ID);
+  EXPECT_GE(stickEmulator.TouchId(), InputSystem::EMULATED_TOUCH_ID);
 }
 
-TEST(TouchEmulatorTest, DisablingMidPressCancelsTheTouch) {
-  UiWorld ui;
-  SceneObject& horn = ui.Panel("horn", {600, 50, 80, 80});
-  Button& button = horn.AddComponent<Button>();
-  int clicks = 0;
-  button.onClick.AddListener([&] { ++clicks; });
-  TouchEmulator& emulator = horn.AddComponent<TouchEmulator>();
-  emulator.action = "submit";
+TEST_F(TouchEmulatorTest, DisablingMidPressCancelsTheTouch) {
+  emulator->action = "submit";
   ui.input.InjectKey(KeyCode::RETURN, true);
   ui.Step();
-  emulator.SetEnabled(false);
+  emulator->SetEnabled(false);
   ui.Step();
   ui.input.InjectKey(KeyCode::RETURN, false);
   ui.Step();
   EXPECT_EQ(clicks, 0);
-  EXPECT_FALSE(button.IsPressed());
+  EXPECT_FALSE(button->IsPressed());
   EXPECT_EQ(Input::TouchCount(), 0);
 }
 
