@@ -86,11 +86,12 @@ TEST_F(CloneTest, ReferencesInsideTheSubtreeAreRemappedAndOutsideOnesKept) {
 
 TEST_F(CloneTest, InstantiatingAtAPoseRunsTheHooksOnceThere) {
   SceneObject& car = world.Create("car");
-  car.AddComponent<Car>();
+  Car& original = car.AddComponent<Car>();
   SceneObject& copy = Instantiate(car, Vector3{5, 0, 2}, Quaternion::Euler(0, 90, 0));
   Car* clone = copy.GetComponent<Car>();
-  EXPECT_EQ(clone->enabledCount, 1);
-  EXPECT_EQ(clone->createdCount, 1);
+  // The counters are copied values: the copy adds one of each to what the original had.
+  EXPECT_EQ(clone->enabledCount, original.enabledCount + 1);
+  EXPECT_EQ(clone->createdCount, original.createdCount + 1);
   EXPECT_TRUE(Vector3::ApproxEqual(clone->positionWhenEnabled, Vector3{5, 0, 2}));
 }
 
