@@ -159,9 +159,8 @@ void BulletWorld::SetLayers(const LayerCollisionMatrix& matrix) {
   }
   layers_ = matrix;
   for (auto& c : colliders_) {
-    c->dirty = true;
+    MarkDirty(*c);
   }
-  anyDirty_ = true;
 }
 
 uint64_t BulletWorld::SerialOf(const Collider& collider) {
@@ -182,8 +181,8 @@ void BulletWorld::AddCollider(Collider& collider) {
   ColliderProxy& p = *proxy;
   colliders_.push_back(std::move(proxy));
   SetOwner(p, FindOwner(collider));
-  p.dirty = true;
-  anyDirty_ = true;
+  MarkDirty(p);
+  moversChanged_ = true;
 }
 
 void BulletWorld::RemoveCollider(Collider& collider) {
@@ -193,7 +192,9 @@ void BulletWorld::RemoveCollider(Collider& collider) {
   }
   contacts_.Forget(p->serial);
   RemoveStandalone(*p);
-  SetOwner(*p, nullptr);
+  SetOwner(*p, nullptr);  // queues it as dirty: unqueued below
+  std::erase(dirtyColliders_, p);
+  moversChanged_ = true;
   Retire(std::move(p->shape));
   collider.proxy_ = nullptr;
   std::erase_if(colliders_, [p](const auto& c) { return c.get() == p; });
@@ -201,8 +202,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
 
 void BulletWorld::ColliderChanged(Collider& collider) {
   if (ColliderProxy* p = collider.proxy_) {
-    p->dirty = true;
-    anyDirty_ = true;
+    MarkDirty(*p);
   }
 }
 
@@ -296,8 +296,8 @@ void BulletWorld::SetOwner(ColliderProxy& p, BodyProxy* owner) {
     owner->members.push_back(&p);
     owner->dirty = true;
   }
-  p.dirty = true;
-  anyDirty_ = true;
+  MarkDirty(p);
+  moversChanged_ = true;
 }
 
 BodyProxy* BulletWorld::FindOwner(const Collider& collider) const {
@@ -308,6 +308,14 @@ BodyProxy* BulletWorld::FindOwner(const Collider& collider) const {
     }
   }
   return nullptr;
+}
+
+void BulletWorld::MarkDirty(ColliderProxy& p) {
+  if (!p.dirty) {
+    p.dirty = true;
+    dirtyColliders_.push_back(&p);
+  }
+  anyDirty_ = true;
 }
 
 void BulletWorld::Retire(std::unique_ptr<btCollisionShape> shape) {
@@ -323,10 +331,10 @@ void BulletWorld::Flush() {
     return;
   }
   anyDirty_ = false;
-  for (auto& c : colliders_) {
-    if (c->dirty) {
-      RebuildCollider(*c);
-    }
+  std::vector<ColliderProxy*> dirty;
+  dirty.swap(dirtyColliders_);
+  for (ColliderProxy* c : dirty) {
+    RebuildCollider(*c);
   }
   for (auto& b : bodies_) {
     if (b->dirty) {
@@ -348,6 +356,7 @@ void BulletWorld::RebuildCollider(ColliderProxy& p) {
   RemoveStandalone(p);
   Retire(std::move(p.shape));
   p.geometry = c.Geometry();
+  moversChanged_ = moversChanged_ || p.trigger != c.IsTrigger();
   p.trigger = c.IsTrigger();
   p.layer = c.Owner().Layer();
   p.scale = t.LossyScale();
@@ -596,8 +605,21 @@ void BulletWorld::Sync(bool everything) {
   for (auto& b : bodies_) {
     SyncBody(*b);
   }
-  for (auto& c : colliders_) {
-    if (everything || c->owner || c->trigger) {
+  if (everything) {
+    for (auto& c : colliders_) {
+      SyncCollider(*c);
+    }
+  } else {
+    if (moversChanged_) {
+      movers_.clear();
+      for (auto& c : colliders_) {
+        if (c->owner || c->trigger) {
+          movers_.push_back(c.get());
+        }
+      }
+      moversChanged_ = false;
+    }
+    for (ColliderProxy* c : movers_) {
       SyncCollider(*c);
     }
   }
@@ -629,8 +651,7 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
   }
   const SceneObject& object = p.collider->Owner();
   if (object.Layer() != p.layer) {
-    p.dirty = true;
-    anyDirty_ = true;
+    MarkDirty(p);
     return;
   }
   const Transform& t = object.transform;
@@ -645,8 +666,7 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
     return;
   }
   if (!(t.LossyScale() == p.scale)) {
-    p.dirty = true;
-    anyDirty_ = true;
+    MarkDirty(p);
     return;
   }
   if (p.object) {

@@ -71,7 +71,7 @@ struct ColliderProxy : WorldEntry {
   Vector3 scale;
   int layer = 0;
   bool trigger = false;
-  bool dirty = true;  // shape and placement to rebuild
+  bool dirty = false;  // shape and placement to rebuild (queued in the world's dirty list)
   bool InCompound() const {
     return owner != nullptr && !trigger && geometry.kind != ColliderGeometry::Kind::MESH;
   }
@@ -168,6 +168,7 @@ class BulletWorld {
   void RebuildJoint(JointProxy& proxy);
   void DropConstraint(JointProxy& proxy);
   void MarkJointsOf(BodyProxy* body);
+  void MarkDirty(ColliderProxy& proxy);
   void Retire(std::unique_ptr<btCollisionShape> shape);
   void RemoveStandalone(ColliderProxy& proxy);
   void AddStandalone(ColliderProxy& proxy);
@@ -199,7 +200,11 @@ class BulletWorld {
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
   std::vector<std::unique_ptr<btCollisionShape>> retired_;  // freed after the next rebuild
-  std::vector<std::pair<int, BodyProxy*>> written_;         // WriteBack's list, kept between steps
+  std::vector<ColliderProxy*> dirtyColliders_;
+  // Colliders a query must sync (with a body or triggers); rebuilt after membership changes.
+  std::vector<ColliderProxy*> movers_;
+  bool moversChanged_ = true;
+  std::vector<std::pair<int, BodyProxy*>> written_;  // WriteBack's list, kept between steps
   bool anyDirty_ = false;
 };
 
