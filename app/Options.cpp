@@ -15,6 +15,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       "Progress file (default $XDG_DATA_HOME/citydrive/prefs.sqlite, or $CITYDRIVE_PREFS)");
   cli.add_option("--screenshot", options.screenshotPath, "Write a PNG of the last frame drawn");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+  std::string analytics = "on";
+  cli.add_option("--analytics", analytics, "Usage events to the local analytics file (on|off)")
+      ->check(CLI::IsMember({"on", "off"}));
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 8192));
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 8192));
@@ -25,6 +28,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     exitCode = cli.exit(e);
     return std::nullopt;
   }
+  options.analyticsOff = analytics == "off";
   return options;
 }
 

@@ -13,6 +13,7 @@ struct Options {
   std::optional<std::string> prefsPath;
   std::optional<std::string> screenshotPath;
   bool fullscreen = false;
+  bool analyticsOff = false;  // --analytics off
   int width = 1280;
   int height = 720;
   unsigned seed = 0;

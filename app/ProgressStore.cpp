@@ -7,15 +7,18 @@
 
 namespace app {
 
-void InstallProgressStore(const std::optional<std::string>& flagPath) {
+std::optional<std::filesystem::path> InstallProgressStore(
+    const std::optional<std::string>& flagPath) {
   std::filesystem::path path = engine::ResolvePrefsPath(flagPath);
   try {
     engine::Prefs::SetCurrent(engine::SqlitePreferenceStore::Open(path));
     engine::Log::Info("Progress is kept in " + path.string());
+    return path;
   } catch (const engine::PrefsWriteError& e) {
     engine::Log::Error("Cannot open the progress file " + path.string() + " (" + e.what() +
                        "); this session's progress will not be saved");
     engine::Prefs::SetCurrent(nullptr);
+    return std::nullopt;
   }
 }
 

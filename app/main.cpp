@@ -5,6 +5,10 @@
 #include "app/Options.h"
 #include "app/ProgressStore.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/LocalServices.h"
 
 int main(int argc, char** argv) {
   int exitCode = 0;
@@ -12,12 +16,18 @@ int main(int argc, char** argv) {
   if (!options) {
     return exitCode;
   }
-  app::InstallProgressStore(options->prefsPath);
+  std::optional<std::filesystem::path> progressFile = app::InstallProgressStore(options->prefsPath);
   engine::Engine engine;
+  engine::LocalServices::Install(
+      {progressFile.value_or(std::filesystem::path()),
+       progressFile ? progressFile->parent_path() : std::filesystem::path(),
+       engine::Resources::Root(), options->analyticsOff},
+      *engine::Prefs::Current());
   engine::Scene& scene = engine.CreateScene("Empty", 0);
   engine.MakeLive(scene);
-  if (!options->headless) {
-    return app::RunWindowed(engine, *options);
-  }
-  return app::RunHeadless(engine, *options);
+  int result =
+      options->headless ? app::RunHeadless(engine, *options) : app::RunWindowed(engine, *options);
+  // The analytics writer thread finishes its lines before anything static goes away.
+  engine::Analytics::SetCurrent(nullptr);
+  return result;
 }
