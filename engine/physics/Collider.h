@@ -1,8 +1,8 @@
-// A collision shape on a scene object, on its object's layer and at its object's world pose.
-// It belongs to the nearest enabled rigid body up its parents (and joins that body's compound
-// shape) or, with none, is static geometry. A trigger reports overlaps instead of colliding.
-// Disabling, deactivating or destroying it ends its contacts without an exit; enabled again
-// while overlapping, it reports enter at the next step.
+// A collision shape on its object's layer and world pose. It joins the compound of the nearest
+// enabled rigid body up its parents or, with none, is static geometry; a trigger reports overlaps
+// instead of colliding. Turned off, deactivated or destroyed, it ends its contacts without an
+// exit; back on while overlapping, it enters at the next step. Contact hooks go (after the step)
+// to every component of its object and of its body's object, disabled ones included.
 #pragma once
 
 #include <memory>

@@ -1,9 +1,8 @@
-// A joint between the rigid body on its object and a connected body (or the world when none).
-// Each of the three linear and three angular motions, along the joint frame (`axis` as X,
-// `secondaryAxis` as Y, both in the object's local space), is free, limited or locked. The
-// frame's pose when the joint is built is its zero. Linear limits are metres either side of the
-// anchor; angular limits are degrees (X low/high, Y and Z symmetric). A joint whose break force
-// or torque is exceeded releases its bodies, raises onBreak and destroys itself.
+// A joint from the rigid body on its object to a connected body (or the world). Each linear and
+// angular motion along the joint frame (`axis` X, `secondaryAxis` Y, in local space) is free,
+// limited or locked; the frame's pose when the joint is built is its zero. Linear limits are
+// metres either side, angular ones degrees. Past its break force or torque it releases the
+// bodies, raises onBreak and destroys itself.
 #pragma once
 
 #include <limits>

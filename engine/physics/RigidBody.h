@@ -1,9 +1,8 @@
-// A simulated body: the colliders on its object and on children without a nearer body form one
-// compound shape. Dynamic bodies move under gravity, forces and contacts and write their pose
-// back to the transform after each step; kinematic ones follow their transform (set by hand or
-// by a moving parent) and push dynamic ones. Setting the transform moves the body at once.
-// Forces added during a frame act in the next physics step. Velocities are metres and radians
-// per second in world space.
+// A simulated body; the colliders of its object and of children without a nearer body form one
+// compound. Dynamic bodies move under gravity, forces and contacts and write their pose back to
+// the transform after each step; kinematic ones follow their transform and push dynamic ones.
+// Setting the transform moves a body at once; forces added in a frame act in the next step.
+// Velocities are metres and radians per second, in world space.
 #pragma once
 
 #include <cstdint>

@@ -22,6 +22,7 @@ enum class Action {
   REENABLE_VOLUME,  // disabled for a step, then enabled again while still inside
   DEACTIVATE_VOLUME,
   DESTROY_MOVER,
+  DEACTIVATE_MOVER,
   LAYERS_OFF,
 };
 
@@ -68,6 +69,9 @@ TEST_P(TriggerTable, VolumeHearsWhatTheCaseSays) {
       break;
     case Action::DESTROY_MOVER:
       Destroy(mover);
+      break;
+    case Action::DEACTIVATE_MOVER:
+      mover.SetActive(false);
       break;
     case Action::NONE:
     case Action::LAYERS_OFF:
@@ -119,6 +123,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TriggerCase>& info) { return info.param.name; });
 
 using TriggerTest = PhysicsTest;
+
+TEST_F(TriggerTest, StayKeepsComingForABodyAsleepInside) {
+  SceneObject& floor = Object("Floor", {0, -0.5f, 0});
+  Box(floor, {10, 1, 10});
+  SceneObject& finish = Object("Finish", {0, 1, 0});
+  Box(finish, {4, 2, 4}, true);
+  auto& log = finish.AddComponent<ContactLog>();
+  SceneObject& car = Object("Car", {0, 0.5f, 0});
+  Box(car);
+  RigidBody& body = Body(car);
+  Steps(200);  // four seconds: long enough to fall asleep
+  EXPECT_TRUE(body.IsSleeping());
+  log.events.clear();
+  Steps(10);
+  EXPECT_EQ(log.Count("trigger-stay"), 10);
+}
 
 TEST_F(TriggerTest, StayComesEveryStepForEachOverlappingCollider) {
   SceneObject& volume = Object("Volume", {0, 0, 0});
