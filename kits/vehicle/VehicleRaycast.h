@@ -1,0 +1,23 @@
+// Ray casts that look past a vehicle's own body: suspension rays start inside the chassis and
+// feeler rays pass the car's own panels. Triggers are never hit.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/LayerMask.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+class RigidBody;
+}
+
+namespace kits {
+
+// The nearest non-trigger hit within `maxDistance` on `mask` that does not belong to `ignored`
+// (null ignores nothing).
+std::optional<engine::RaycastHit> RaycastIgnoring(const engine::RigidBody* ignored,
+                                                  engine::Vector3 origin, engine::Vector3 direction,
+                                                  float maxDistance, engine::LayerMask mask);
+
+}  // namespace kits

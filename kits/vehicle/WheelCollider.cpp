@@ -1,0 +1,200 @@
+#include "kits/vehicle/WheelCollider.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "kits/vehicle/VehicleRaycast.h"
+
+namespace kits {
+
+using engine::Mathf;
+using engine::Quaternion;
+using engine::RigidBody;
+using engine::Vector3;
+
+namespace {
+
+// Bumped whenever a wheel is enabled or disabled anywhere, so every wheel recounts its share.
+std::atomic<int64_t> wheelSetGeneration{0};
+
+// Once the suspension has bottomed out, a stop this many times stiffer than the spring takes over.
+constexpr float BUMP_STOP_STIFFNESS = 10.0f;
+constexpr float AIR_SPIN_DAMPING = 0.5f;  // share of the spin lost per second in the air
+
+}  // namespace
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_) {
+    return false;
+  }
+  hit = hit_;
+  return true;
+}
+
+float WheelCollider::Rpm() const {
+  return angularVelocity_ * 60.0f / (2.0f * Mathf::PI);
+}
+
+float WheelCollider::Travel() const {
+  if (!grounded_ || suspensionDistance <= 0) {
+    return 1.0f;
+  }
+  return Mathf::Clamp01(1.0f - compression_ / suspensionDistance);
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+  const engine::Transform& t = OwnerTransform();
+  float drop =
+      grounded_ ? std::clamp(hitDistance_ - radius, 0.0f, suspensionDistance) : suspensionDistance;
+  position = t.Position() - t.Up() * drop;
+  rotation = t.Rotation() * Quaternion::AngleAxis(steerAngle, Vector3::Up()) *
+             Quaternion::AngleAxis(camber, Vector3::Forward()) *
+             Quaternion::AngleAxis(spinDegrees_, Vector3::Right());
+}
+
+RigidBody* WheelCollider::AttachedRigidBody() const {
+  if (RigidBody* body = body_.Get()) {
+    return body;
+  }
+  return Owner().GetComponentInParent<RigidBody>(true);
+}
+
+float WheelCollider::SprungMass() const {
+  return sprungMass_;
+}
+
+void WheelCollider::OnEnabled() {
+  ++wheelSetGeneration;
+  FindBody();
+}
+
+void WheelCollider::OnDisabled() {
+  ++wheelSetGeneration;
+  grounded_ = false;
+  compression_ = 0;
+}
+
+void WheelCollider::FindBody() {
+  body_ = Owner().GetComponentInParent<RigidBody>(true);
+  RigidBody* body = body_.Get();
+  if (!body) {
+    sprungMass_ = 0;
+    return;
+  }
+  int wheels = 0;
+  for (WheelCollider* w : body->Owner().GetComponentsInChildren<WheelCollider>(true)) {
+    wheels += w->IsActiveAndEnabled() && w->AttachedRigidBody() == body ? 1 : 0;
+  }
+  sprungMass_ = body->Mass() / static_cast<float>(std::max(1, wheels));
+  wheelSetSeen_ = wheelSetGeneration.load();
+}
+
+void WheelCollider::OnPhysicsStep() {
+  if (!body_ || wheelSetSeen_ != wheelSetGeneration.load()) {
+    FindBody();
+  }
+  RigidBody* body = body_.Get();
+  float dt = engine::Time::FixedDeltaTime();
+  if (!body || body->IsKinematic() || !body->IsActiveAndEnabled()) {
+    grounded_ = false;
+    return;
+  }
+  const engine::Transform& t = OwnerTransform();
+  Vector3 up = t.Up();
+  float reach = suspensionDistance + radius;
+  auto ground = RaycastIgnoring(body, t.Position(), -up, reach, groundLayers);
+  if (!ground) {
+    grounded_ = false;
+    compression_ = 0;
+    Airborne(dt);
+    return;
+  }
+  float squeeze = reach - ground->distance;
+  float compression = std::clamp(squeeze, 0.0f, suspensionDistance);
+  float compressionSpeed = grounded_ ? (compression - compression_) / dt : 0.0f;
+  grounded_ = true;
+  compression_ = compression;
+  hitDistance_ = ground->distance;
+
+  // The body's weight share is carried at the target position; the spring and damper act
+  // about it, and a stiff stop takes over once the suspension has bottomed out.
+  const SuspensionSpring& s = suspensionSpring;
+  float weight = sprungMass_ * engine::PhysicsWorld::Current().Gravity().Length();
+  float load = weight + s.spring * (compression - s.targetPosition * suspensionDistance) +
+               s.damper * compressionSpeed +
+               s.spring * BUMP_STOP_STIFFNESS * std::max(0.0f, squeeze - suspensionDistance);
+  load = std::max(0.0f, load);
+
+  hit_.point = ground->point;
+  hit_.normal = ground->normal;
+  hit_.force = load;
+  hit_.collider = ground->collider;
+  // The ground pushes back on what carries the wheel; moving ground (another car) takes the
+  // reaction too.
+  RigidBody* groundBody = ground->rigidBody;
+  Vector3 tyre = TyreForce(*body, groundBody, load, dt);
+  body->AddForceAtPosition(up * load, ground->point);
+  body->AddForceAtPosition(tyre, ground->point + up * forceAppPointDistance);
+  if (groundBody && !groundBody->IsKinematic()) {
+    groundBody->AddForceAtPosition(-(up * load + tyre), ground->point);
+  }
+}
+
+Vector3 WheelCollider::TyreForce(RigidBody& body, RigidBody* ground, float load, float dt) {
+  const engine::Transform& t = OwnerTransform();
+  Vector3 up = t.Up();
+  Vector3 n = hit_.normal == Vector3::Zero() ? up : hit_.normal;
+  Vector3 heading = Quaternion::AngleAxis(steerAngle, up) * t.Forward();
+  Vector3 forward = Vector3::ProjectOnPlane(heading, n).Normalized();
+  Vector3 sideways = Vector3::Cross(n, forward);
+  Vector3 v = body.GetPointVelocity(hit_.point);
+  if (ground) {
+    v -= ground->GetPointVelocity(hit_.point);
+  }
+  float vx = Vector3::Dot(v, forward);
+  float vy = Vector3::Dot(v, sideways);
+  // What the tyre can take from the mass it carries within one step without overshooting.
+  float stopForce = sprungMass_ * RESPONSE / dt;
+
+  float brake = std::min(std::max(0.0f, brakeTorque) / radius + ROLLING_RESISTANCE * load,
+                         std::fabs(vx) * stopForce);
+  float fx = motorTorque / radius - Mathf::Sign(vx) * brake;
+  float fy = -vy * stopForce;
+
+  float gripX = TYRE_GRIP * load * forwardStiffness;
+  float gripY = TYRE_GRIP * load * sidewaysStiffness;
+  hit_.forwardSlip = gripX > 0 ? Mathf::Clamp(fx / gripX, -1.0f, 1.0f) : 0.0f;
+  hit_.sidewaysSlip = vy / std::max(1.0f, std::fabs(vx));
+  fx = Mathf::Clamp(fx, -gripX, gripX);
+  fy = Mathf::Clamp(fy, -gripY, gripY);
+  // The friction circle: drive and cornering share one grip.
+  float ex = gripX > 0 ? fx / gripX : 0.0f;
+  float ey = gripY > 0 ? fy / gripY : 0.0f;
+  float demand = std::sqrt(ex * ex + ey * ey);
+  if (demand > 1.0f) {
+    fx /= demand;
+    fy /= demand;
+  }
+  hit_.forwardDir = forward;
+  hit_.sidewaysDir = sideways;
+  angularVelocity_ = vx / std::max(radius, 1e-3f);
+  spinDegrees_ = Mathf::Repeat(spinDegrees_ + angularVelocity_ * dt * Mathf::RAD2DEG, 360.0f);
+  return forward * fx + sideways * fy;
+}
+
+void WheelCollider::Airborne(float dt) {
+  float inertia = std::max(0.5f * mass * radius * radius, 1e-3f);
+  angularVelocity_ += motorTorque / inertia * dt;
+  float brake = std::max(0.0f, brakeTorque) / inertia * dt;
+  angularVelocity_ = Mathf::MoveTowards(angularVelocity_, 0.0f, brake);
+  angularVelocity_ *= std::max(0.0f, 1.0f - AIR_SPIN_DAMPING * dt);
+  spinDegrees_ = Mathf::Repeat(spinDegrees_ + angularVelocity_ * dt * Mathf::RAD2DEG, 360.0f);
+}
+
+}  // namespace kits
