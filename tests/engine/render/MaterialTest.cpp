@@ -78,7 +78,7 @@ TEST_F(MaterialTest, CloneAndCopyPropertiesAreIndependent) {
   std::shared_ptr<Material> copy = shared->Clone();
   copy->SetFloat("_Glossiness", 0.1f);
   EXPECT_FLOAT_EQ(shared->GetFloat("_Glossiness"), 0.9f);
-  EXPECT_EQ(copy->GetTextureOffset("_MainTex"), Vector2(0.25f, 0.5f));
+  EXPECT_EQ(copy->GetTextureOffset("_MainTex"), (Vector2{0.25f, 0.5f}));
   EXPECT_EQ(copy->RenderQueue(), 3000);
 
   Material paint("ColorMask/Standard");
