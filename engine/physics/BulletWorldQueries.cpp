@@ -1,4 +1,6 @@
 // Ray casts and sphere overlaps of the Bullet world.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -84,6 +86,9 @@ std::vector<BulletWorld::RayHitRecord> BulletWorld::CastRay(Vector3 origin, Vect
   callback.mask = mask.bits;
   callback.triggers = triggers;
   callback.all = all;
+  // Bullet's default ray test against convex shapes is approximate: on large boxes it misses
+  // or lands far off.
+  callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   callback.from = ToBt(origin);
   dynamics_->rayTest(callback.from, ToBt(origin + unit * length), callback);
   std::stable_sort(callback.hits.begin(), callback.hits.end(),

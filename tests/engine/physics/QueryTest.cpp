@@ -105,6 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"NothingMask", LayerMask::Nothing(), QueryTriggers::INCLUDE, 100, {}}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
 
+TEST_F(QueryTest, RayDistanceIsExactOnAHugeBox) {
+  SceneObject& ground = Object("Ground", {0, -0.5f, 0});
+  Box(ground, {4000, 1, 4000});
+  for (float height : {0.44f, 0.6f, 2.0f}) {
+    auto hit = physics.Raycast({0.3f, height, 1.3f}, Vector3::Down(), 10);
+    ASSERT_TRUE(hit.has_value()) << height;
+    EXPECT_EQ(hit->collider->Owner().Name(), "Ground");
+    EXPECT_NEAR(hit->distance, height, 1e-3f);
+    EXPECT_NEAR(hit->point.y, 0, 1e-3f);
+    // The convex cast's normal is a little off on a box this size (under 0.2 degrees).
+    EXPECT_TRUE(Vector3::ApproxEqual(hit->normal, Vector3::Up(), 0.005f));
+  }
+}
+
 TEST_F(QueryTest, RayStartingInsideAColliderDoesNotReportIt) {
   auto hit = physics.Raycast({0, 0, 5.2f}, {0, 0, 1});
   ASSERT_TRUE(hit.has_value());
