@@ -141,6 +141,20 @@ void OpenAlBackend::EndFrame() {
   DropDeadBuffers();
 }
 
+int OpenAlBackend::PlayingVoiceCount() const {
+  int playing = 0;
+  for (const auto& [id, voice] : voices_) {
+    ALint state = 0;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    playing += state == AL_PLAYING;
+  }
+  return playing;
+}
+
+bool OpenAlBackend::TakeError() const {
+  return alGetError() != AL_NO_ERROR;
+}
+
 void OpenAlBackend::DropDeadBuffers() {
   for (auto it = buffers_.begin(); it != buffers_.end();) {
     if (it->second.clip.expired()) {

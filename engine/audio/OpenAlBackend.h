@@ -23,6 +23,13 @@ class OpenAlBackend final : public AudioBackend {
   void Submit(const AudioVoice& voice) override;
   void EndFrame() override;
 
+  // What OpenAL holds now, for tests and the log: voices with an AL source, and those playing.
+  int VoiceCount() const { return static_cast<int>(voices_.size()); }
+  int PlayingVoiceCount() const;
+  int BufferCount() const { return static_cast<int>(buffers_.size()); }
+  // True when OpenAL reported an error since the last call.
+  bool TakeError() const;
+
  private:
   struct Device;
   struct Voice {
