@@ -9,6 +9,12 @@
 namespace engine::physics_internal {
 namespace {
 
+// By phase: enter, stay, exit.
+constexpr void (*TRIGGER_HOOKS[])(Component&, Collider&) = {
+    &HookCaller::TriggerEnter, &HookCaller::TriggerStay, &HookCaller::TriggerExit};
+constexpr void (*COLLISION_HOOKS[])(Component&, const Collision&) = {
+    &HookCaller::CollisionEnter, &HookCaller::CollisionStay, &HookCaller::CollisionExit};
+
 Vector3 VelocityOf(const ColliderProxy& p) {
   return p.owner ? p.owner->preStepVelocity : Vector3::Zero();
 }
@@ -178,34 +184,15 @@ void ContactTracker::Deliver(Phase phase, const Pair& pair, const Touch* touch, 
         continue;
       }
       Collider& them = *other.collider.Get();
+      const size_t kind = static_cast<size_t>(phase);
       if (pair.trigger) {
-        switch (phase) {
-          case Phase::ENTER:
-            HookCaller::TriggerEnter(*receiver, them);
-            break;
-          case Phase::STAY:
-            HookCaller::TriggerStay(*receiver, them);
-            break;
-          case Phase::EXIT:
-            HookCaller::TriggerExit(*receiver, them);
-            break;
-        }
+        TRIGGER_HOOKS[kind](*receiver, them);
         continue;
       }
       collision_.collider = &them;
       collision_.rigidBody = them.AttachedRigidBody();
       collision_.thisCollider = self.collider.Get();
-      switch (phase) {
-        case Phase::ENTER:
-          HookCaller::CollisionEnter(*receiver, collision_);
-          break;
-        case Phase::STAY:
-          HookCaller::CollisionStay(*receiver, collision_);
-          break;
-        case Phase::EXIT:
-          HookCaller::CollisionExit(*receiver, collision_);
-          break;
-      }
+      COLLISION_HOOKS[kind](*receiver, collision_);
     }
   }
 }

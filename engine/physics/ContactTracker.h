@@ -32,7 +32,7 @@ class ContactTracker {
   void Forget(uint64_t serial);
 
  private:
-  enum class Phase { ENTER, STAY, EXIT };
+  enum class Phase { ENTER, STAY, EXIT };  // indexes the hook tables
   struct Side {
     Ref<Collider> collider;
     uint64_t serial = 0;  // 0 once forgotten
