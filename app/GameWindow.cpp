@@ -30,6 +30,7 @@ bool GameWindow::Open(engine::Engine& engine, const Options& options) {
   engine::SurfaceOptions surface;
   surface.width = options.width;
   surface.height = options.height;
+  surface.fullscreen = options.fullscreen;
   surface_ = engine::GlSurface::Create(surface);
   if (!surface_) {
     return false;

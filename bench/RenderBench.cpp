@@ -1,0 +1,110 @@
+// Frames per second of the render test scene (a lit box under a fogged sky, a UI image and a
+// text) drawn off-screen at 1280x720, with N extra buildings to show how draw calls scale.
+// Needs an OpenGL 3.3 context (Mesa's llvmpipe will do, under Xvfb or the offscreen driver).
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/render/gl/AtlasTextMeasurer.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlSurface.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+SceneObject& UiElement(Engine& engine, SceneObject& canvas, const char* name, Rect rect) {
+  SceneObject& o = engine.CreateObject(name, &canvas.transform);
+  RectLayout layout;
+  layout.anchorMin = layout.anchorMax = layout.pivot = {0, 0};
+  layout.sizeDelta = rect.Size();
+  layout.anchoredPosition = rect.Position();
+  o.AddComponent<RectTransform>().SetLayout(layout);
+  return o;
+}
+
+void BuildScene(Engine& engine, int buildings) {
+  SceneObject& camera = engine.CreateObject("Camera");
+  camera.transform.SetPosition({0, 3, -8});
+  camera.transform.SetEulerAngles({10, 0, 0});
+  camera.AddComponent<Camera>();
+  engine.CreateObject("Sun").AddComponent<Light>().OwnerTransform().SetEulerAngles({50, 30, 0});
+  RenderSettings& settings = RenderSettings::Current();
+  settings.skybox = Material::Create("Sky/Procedural");
+  settings.fog = true;
+  settings.fogDensity = 0.01f;
+  MeshRenderer::Attach(engine.CreateObject("Box"), MeshFactory::Box({2, 2, 2}),
+                       Material::Colored(Color::Red()));
+  auto shared = Material::Colored(Color::Gray());
+  for (int i = 0; i < buildings; ++i) {
+    SceneObject& b = engine.CreateObject("Building");
+    b.transform.SetPosition(
+        {static_cast<float>((i % 20) * 12 - 114), 5, static_cast<float>(20 + (i / 20) * 12)});
+    b.transform.SetLocalScale({8, 10 + static_cast<float>(i % 7) * 3, 8});
+    MeshRenderer::Attach(b, MeshFactory::Shared(PrimitiveShape::BOX), shared);
+  }
+  SceneObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  TextureLibrary::Register("bench/icon",
+                           std::make_shared<Texture>(8, 8, Color32{255, 200, 0, 255}));
+  UiElement(engine, canvas, "Icon", {20, 20, 128, 128}).AddComponent<Image>().sprite =
+      Sprite::Whole("bench/icon", 8, 8);
+  Text& text = UiElement(engine, canvas, "Label", {20, 600, 600, 80}).AddComponent<Text>();
+  text.text = "CityDrive 1234567890";
+  text.fontSize = 40;
+}
+
+void RenderTestScene(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  auto surface = GlSurface::Create({"bench", WIDTH, HEIGHT, false, false, false, false});
+  if (!surface) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  {
+    Engine engine;
+    Scene& scene = engine.CreateScene("Bench", 1);
+    engine.MakeLive(scene);
+    engine.SetActiveScene(&scene);
+    InputSystem::Current().SetScreenSize(WIDTH, HEIGHT);
+    UiSystem::Current().SetTextMeasurer(std::make_shared<AtlasTextMeasurer>());
+    GlRenderer renderer;
+    RenderSystem::Current().SetBackend(&renderer);
+    BuildScene(engine, static_cast<int>(state.range(0)));
+    engine.Step(2);  // uploads and font atlas outside the timing
+    glFinish();
+    for (auto _ : state) {
+      engine.Frame(1.0f / 60.0f);
+      glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = renderer.DrawCallCount();
+    RenderSystem::Current().SetBackend(nullptr);
+  }
+  Log::SetConsoleEnabled(true);
+}
+BENCHMARK(RenderTestScene)
+    ->Arg(0)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace engine
