@@ -1,0 +1,83 @@
+// The computer driver of the kit, one per car, on the car's root beside its controller. It
+// heads for the route point at targetIndex (or, in chase mode, for the chase target); each
+// time the car comes within the route's pass distance of that point, the index and the passed
+// count grow by one, and past the last point the index returns to 0 and the lap count grows.
+// With drive on it steers, accelerates and brakes the car (which it marks AI-controlled);
+// with drive off it writes nothing and only counts. Feeler rays on the obstacle layers, to the
+// sides, diagonally ahead and straight ahead, push the steering away from what they meet.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "kits/vehicle/CarController.h"
+#include "kits/vehicle/RouteContainer.h"
+
+namespace kits {
+
+enum class FollowMode { FOLLOW_ROUTE = 0, CHASE = 1 };
+enum class PathStatus { COMPLETE, PARTIAL, INVALID };
+
+class RouteFollower final : public engine::Component {
+ public:
+  CITYDRIVE_COMPONENT(RouteFollower)
+
+  // Steering follows the command at this many full locks per second when smoothed.
+  static constexpr float STEER_RATE = 3;
+  // A car below this speed (km/h) with gas on for STUCK_SECONDS backs up for BACK_UP_SECONDS.
+  static constexpr float STUCK_SPEED_KMH = 3;
+  static constexpr float STUCK_SECONDS = 2.5f;
+  static constexpr float BACK_UP_SECONDS = 1.5f;
+
+  // The car's follower: the one it has, else a new one.
+  static RouteFollower& AddTo(engine::SceneObject& car);
+
+  engine::Ref<RouteContainer> route;  // when null, the first route in the scene is taken
+  int targetIndex = 0;
+  int passedPoints = 0;
+  int lap = 0;
+  bool drive = true;
+  FollowMode mode = FollowMode::FOLLOW_ROUTE;
+  engine::Ref<engine::SceneObject> chaseTarget;
+
+  float sideRayLength = 2;    // lateral feelers
+  float wideRayLength = 6;    // diagonal feelers
+  float tightRayLength = 15;  // the forward feeler
+  engine::LayerMask obstacleLayers = engine::LayerMask::Everything();
+  bool smoothedSteering = true;
+  // Navigation areas the planner may use (all by default); planning over the navigation mesh
+  // is not part of this driver yet, which heads straight for its target.
+  int navAreaMask = -1;
+  // Gas eases off in turns down to this share.
+  float gasInTurn = 0.5f;
+  // Above this speed (km/h) a turn sharper than 35 degrees brakes.
+  float turnBrakeSpeedKmh = 45;
+
+  CarController* Car() const { return car_.Get(); }
+  // The point or target driven to now.
+  engine::Vector3 Destination() const;
+  PathStatus GetPathStatus() const;
+  // Straight-line metres to the destination; 0 without one.
+  float RemainingDistance() const;
+  // Steering the feelers add now, positive to the right.
+  float ObstacleSteer() const { return obstacleSteer_; }
+
+ protected:
+  void OnCreated() override;
+  void OnPhysicsStep() override;
+
+ private:
+  bool HasDestination() const;
+  void Count();
+  void Steer(CarController& car, float dt);
+  float Feel(CarController& car, float& ahead);
+
+  engine::Ref<CarController> car_;
+  float steer_ = 0;
+  float obstacleSteer_ = 0;
+  float stuckSeconds_ = 0;
+  float backUpSeconds_ = 0;
+};
+
+}  // namespace kits
