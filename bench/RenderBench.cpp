@@ -2,7 +2,6 @@
 // text) drawn off-screen at 1280x720, with N extra buildings to show how draw calls scale.
 // Needs an OpenGL 3.3 context (Mesa's llvmpipe will do, under Xvfb or the offscreen driver).
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -87,10 +86,10 @@ void RenderTestScene(benchmark::State& state) {
     RenderSystem::Current().SetBackend(&renderer);
     BuildScene(engine, static_cast<int>(state.range(0)));
     engine.Step(2);  // uploads and font atlas outside the timing
-    glFinish();
+    renderer.Finish();
     for (auto _ : state) {
       engine.Frame(1.0f / 60.0f);
-      glFinish();
+      renderer.Finish();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -38,6 +38,8 @@ class GlRenderer final : public RenderBackend {
   void DrawUi(const std::vector<UiDrawList>& lists, const Camera* worldCamera);
   // The pixels drawn so far this frame, bottom row first.
   std::shared_ptr<Texture> ReadPixels(int width, int height) const;
+  // Waits until the GPU has drawn everything asked so far (timing, read-backs).
+  void Finish() const;
   // Draw calls of the last frame (meshes, sky, flare and UI batches).
   int DrawCallCount() const { return drawCalls_; }
 
