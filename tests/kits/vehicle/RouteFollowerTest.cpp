@@ -1,0 +1,159 @@
+// The route follower: driving a square loop and counting laps, counting without driving,
+// chasing, and feeling its way around obstacles.
+#include "kits/vehicle/RouteFollower.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/kits/vehicle/VehicleTesting.h"
+
+namespace kits::testing {
+namespace {
+
+using engine::Vector3;
+
+class RouteFollowerTest : public VehicleTest {
+ protected:
+  // A square of `side` metres with its first corner ahead of a car at the origin.
+  RouteContainer& Square(float side) {
+    RouteContainer& r = world.Create("Route").AddComponent<RouteContainer>();
+    r.AddPoint({0, 0, side});
+    r.AddPoint({side, 0, side});
+    r.AddPoint({side, 0, 0});
+    r.AddPoint({0, 0, 0});
+    return r;
+  }
+};
+
+TEST_F(RouteFollowerTest, DrivesASquareLoopAndCountsLaps) {
+  RouteContainer& route = Square(60);
+  CarController& car = Car({0, 0, 0});
+  car.maxSpeedKmh = 70;
+  car.RecomputeTorqueCurve();
+  car.aiControlled = false;
+  RouteFollower& follower = RouteFollower::AddTo(car.Owner());
+  follower.route = &route;
+  Steps(1);
+  // Starting on the last corner, it heads for the first.
+  EXPECT_EQ(follower.targetIndex, 0);
+  EXPECT_TRUE(car.aiControlled);
+  int laps = 0;
+  int lastTarget = follower.targetIndex;
+  std::vector<int> order;
+  for (int step = 0; step < 2500 && follower.lap < 2; ++step) {
+    Steps(1);
+    if (follower.targetIndex != lastTarget) {
+      order.push_back(follower.targetIndex);
+      lastTarget = follower.targetIndex;
+    }
+    laps = follower.lap;
+  }
+  EXPECT_EQ(laps, 2);
+  EXPECT_EQ(follower.passedPoints, 8);
+  EXPECT_EQ(follower.targetIndex, 0);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 0, 1, 2, 3, 0}));
+  // It stayed near the loop and on its wheels.
+  Vector3 p = car.Owner().transform.Position();
+  EXPECT_GT(p.x, -25);
+  EXPECT_LT(p.x, 85);
+  EXPECT_GT(car.Owner().transform.Up().y, 0.9f);
+}
+
+TEST_F(RouteFollowerTest, WithDriveOffItOnlyCountsAndWritesNothing) {
+  RouteContainer& route = Square(40);
+  CarController& car = Car({0, 0, 0});
+  RouteFollower& follower = RouteFollower::AddTo(car.Owner());
+  follower.route = &route;
+  follower.drive = false;
+  car.inputs = {};
+  car.inputs.steer = 0.25f;
+  car.inputs.gas = 0.3f;
+  car.aiControlled = true;
+  Steps(50);
+  EXPECT_EQ(car.inputs.steer, 0.25f);
+  EXPECT_EQ(car.inputs.gas, 0.3f);
+  // Carried by hand past the first two corners, it counts them.
+  car.aiControlled = false;
+  for (Vector3 p : {Vector3{0, 0.5f, 38}, Vector3{39, 0.5f, 40}}) {
+    car.Owner().transform.SetPosition(p);
+    Steps(1);
+  }
+  EXPECT_EQ(follower.passedPoints, 2);
+  EXPECT_EQ(follower.targetIndex, 2);
+  EXPECT_FALSE(car.aiControlled) << "never takes over the player's car";
+}
+
+TEST_F(RouteFollowerTest, AddingASecondFollowerReusesTheFirst) {
+  CarController& car = Car();
+  RouteFollower& first = RouteFollower::AddTo(car.Owner());
+  first.tightRayLength = 15;
+  RouteFollower& again = RouteFollower::AddTo(car.Owner());
+  EXPECT_EQ(&first, &again);
+  EXPECT_EQ(car.Owner().GetComponents<RouteFollower>().size(), 1u);
+  EXPECT_EQ(first.Car(), &car);
+}
+
+TEST_F(RouteFollowerTest, WithoutARouteItTakesTheScenesAndWithAnEmptyOneItWaits) {
+  RouteContainer& empty = world.Create("Empty").AddComponent<RouteContainer>();
+  CarController& car = Car();
+  RouteFollower& follower = RouteFollower::AddTo(car.Owner());
+  Steps(20);
+  EXPECT_EQ(follower.route.Get(), &empty);
+  EXPECT_EQ(follower.GetPathStatus(), PathStatus::INVALID);
+  EXPECT_EQ(follower.RemainingDistance(), 0);
+  EXPECT_LT(car.Speed(), 0.1f);
+  empty.AddPoint({0, 0, 50});
+  Steps(100);
+  EXPECT_EQ(follower.GetPathStatus(), PathStatus::COMPLETE);
+  EXPECT_GT(car.Speed(), 10);
+  EXPECT_LT(follower.RemainingDistance(), 50);
+}
+
+TEST_F(RouteFollowerTest, ChaseModeDrivesTowardTheTarget) {
+  engine::SceneObject& target = world.Create("Target");
+  target.transform.SetPosition({-60, 0, 30});
+  CarController& car = Car();
+  RouteFollower& follower = RouteFollower::AddTo(car.Owner());
+  follower.mode = FollowMode::CHASE;
+  follower.chaseTarget = &target;
+  float start = follower.RemainingDistance();
+  Seconds(4);
+  EXPECT_LT(follower.RemainingDistance(), start - 20);
+  EXPECT_LT(car.Owner().transform.Position().x, -5) << "turned left, toward the target";
+  EXPECT_EQ(follower.passedPoints, 0);
+}
+
+TEST_F(RouteFollowerTest, FeelersSteerAwayFromAWallOnOneSide) {
+  RouteContainer& route = world.Create("Route").AddComponent<RouteContainer>();
+  route.AddPoint({0, 0, 300});
+  engine::SceneObject& wall = world.Create("Wall");
+  wall.transform.SetPosition({-2.5f, 1, 20});
+  wall.AddComponent<engine::BoxCollider>().SetSize({1, 2, 30});
+  CarController& car = Car();
+  RouteFollower& follower = RouteFollower::AddTo(car.Owner());
+  follower.route = &route;
+  Steps(2);
+  EXPECT_GT(follower.ObstacleSteer(), 0) << "a wall on the left pushes right";
+  follower.obstacleLayers = engine::LayerMask::Nothing();
+  Steps(1);
+  EXPECT_EQ(follower.ObstacleSteer(), 0) << "obstacles off the layers are not felt";
+}
+
+TEST_F(RouteFollowerTest, ACarPinnedAgainstAWallBacksUp) {
+  RouteContainer& route = world.Create("Route").AddComponent<RouteContainer>();
+  route.AddPoint({0, 0, 100});
+  engine::SceneObject& wall = world.Create("Wall");
+  wall.transform.SetPosition({0, 1, 3.5f});
+  wall.AddComponent<engine::BoxCollider>().SetSize({30, 2, 1});
+  CarController& car = Car();
+  RouteFollower& follower = RouteFollower::AddTo(car.Owner());
+  follower.route = &route;
+  bool reversed = false;
+  for (int i = 0; i < 250 && !reversed; ++i) {
+    Steps(1);
+    reversed = car.direction == -1;
+  }
+  EXPECT_TRUE(reversed);
+}
+
+}  // namespace
+}  // namespace kits::testing
