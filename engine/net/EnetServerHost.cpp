@@ -1,6 +1,9 @@
 #include "engine/net/EnetServerHost.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -63,8 +66,19 @@ struct EnetServerHost::Impl final : ServerLink {
     }
   }
 
+  // Delays in buckets of a quarter octave from 1 microsecond up.
+  static constexpr int BUCKETS = 120;
+  static int Bucket(double microseconds) {
+    int b = microseconds <= 1 ? 0 : static_cast<int>(std::log2(microseconds) * 4);
+    return std::min(b, BUCKETS - 1);
+  }
+  static double BucketMicroseconds(int b) { return std::exp2((b + 0.5) / 4.0); }
+
   ServerLimits limits;
   RoomServer server;
+  std::atomic<bool> measureDelay{false};
+  std::array<int64_t, BUCKETS> delays{};
+  int64_t measured = 0;
   ENetHost* host = nullptr;
   std::unordered_map<ClientId, ENetPeer*> peers;
   ClientId nextId = 1;
@@ -120,13 +134,48 @@ void EnetServerHost::Service(int timeoutMs) {
   if (!host) {
     return;
   }
+  using Clock = std::chrono::steady_clock;
   ENetEvent event;
+  bool measure = impl_->measureDelay;
+  Clock::time_point batchStart;
   int result = enet_host_service(host, &event, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+  if (measure) {
+    batchStart = Clock::now();
+  }
   while (result > 0) {
+    bool received = event.type == ENET_EVENT_TYPE_RECEIVE;
     impl_->Handle(event);
-    result = enet_host_service(host, &event, 0);
+    if (measure && received) {
+      // From the batch's read to this packet's answers being queued.
+      double us = std::chrono::duration<double, std::micro>(Clock::now() - batchStart).count();
+      ++impl_->delays[Impl::Bucket(us)];
+      ++impl_->measured;
+    }
+    // Drains what that read brought in without a send pass over every peer per event.
+    result = enet_host_check_events(host, &event);
   }
   enet_host_flush(host);
+}
+
+void EnetServerHost::MeasureDelay(bool on) {
+  impl_->measureDelay = on;
+}
+
+EnetServerHost::DelayStats EnetServerHost::Delay() const {
+  DelayStats stats;
+  stats.packets = impl_->measured;
+  int64_t seen = 0;
+  for (int b = 0; b < Impl::BUCKETS && stats.packets > 0; ++b) {
+    seen += impl_->delays[b];
+    if (stats.p50Microseconds == 0 && seen * 2 >= stats.packets) {
+      stats.p50Microseconds = Impl::BucketMicroseconds(b);
+    }
+    if (seen * 100 >= stats.packets * 99) {
+      stats.p99Microseconds = Impl::BucketMicroseconds(b);
+      break;
+    }
+  }
+  return stats;
 }
 
 void EnetServerHost::Run(const std::atomic<bool>& stop) {
