@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "kits/vehicle/VehicleRaycast.h"
+#include "kits/common/RaycastIgnoring.h"
 
 namespace kits {
 

@@ -9,7 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "kits/vehicle/VehicleRaycast.h"
+#include "kits/common/RaycastIgnoring.h"
 
 namespace kits {
 

@@ -1,5 +1,6 @@
-// Ray casts that look past a vehicle's own body: suspension rays start inside the chassis and
-// feeler rays pass the car's own panels. Triggers are never hit.
+// Ray casts that look past the caster's own body: suspension rays start inside the chassis,
+// feeler rays pass the car's own panels, a walker's feet probe below its capsule. Triggers are
+// never hit.
 #pragma once
 
 #include <optional>

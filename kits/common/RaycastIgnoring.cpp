@@ -1,4 +1,4 @@
-#include "kits/vehicle/VehicleRaycast.h"
+#include "kits/common/RaycastIgnoring.h"
 
 #include "engine/physics/PhysicsWorld.h"
 
