@@ -1,0 +1,167 @@
+#include "kits/rope/Rope.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace kits {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+constexpr int MAX_SEGMENTS = 200;
+
+}  // namespace
+
+std::vector<engine::SceneObject*> Rope::Segments() const {
+  std::vector<engine::SceneObject*> out;
+  for (const auto& segment : segments_) {
+    if (engine::SceneObject* o = segment.Get(); o && !o->IsDestroying()) {
+      out.push_back(o);
+    }
+  }
+  return out;
+}
+
+void Rope::SetCollidersEnabled(bool enabled) {
+  segmentColliders = enabled;
+  for (engine::SceneObject* segment : Segments()) {
+    if (auto* capsule = segment->GetComponent<engine::CapsuleCollider>()) {
+      capsule->SetEnabled(enabled);
+    }
+  }
+}
+
+void Rope::OnCreated() {
+  if (startAnchor && endAnchor) {
+    Regenerate();
+  }
+}
+
+void Rope::Regenerate() {
+  engine::SceneObject* start = startAnchor.Get();
+  engine::SceneObject* end = endAnchor.Get();
+  if (!start || !end) {
+    engine::Log::Warning("Rope on '" + Owner().Name() +
+                         "': regenerate needs both anchors; the rope stays as it was");
+    return;
+  }
+  int count = std::clamp(segmentCount, 1, MAX_SEGMENTS);
+  Vector3 a = start->transform.Position();
+  Vector3 b = end->transform.Position();
+  float total = length > 0 ? length : Vector3::Distance(a, b) * std::max(1.0f, slack);
+  segmentLength_ = std::max(total, 1e-3f) / static_cast<float>(count);
+  points_.resize(static_cast<size_t>(count) + 1);
+  for (int i = 0; i <= count; ++i) {
+    points_[static_cast<size_t>(i)] = Vector3::Lerp(a, b, static_cast<float>(i) / count);
+  }
+  previous_ = points_;
+  MakeSegments();
+  PlaceSegments();
+}
+
+void Rope::MakeSegments() {
+  for (engine::SceneObject* old : Segments()) {
+    engine::Destroy(*old);
+  }
+  segments_.clear();
+  size_t count = points_.empty() ? 0 : points_.size() - 1;
+  for (size_t i = 0; i < count; ++i) {
+    engine::SceneObject& segment =
+        engine::CreateObject("Segment " + std::to_string(i), &OwnerTransform());
+    segment.SetLayer(Owner().Layer());
+    // A unit capsule and cylinder along the object's Y, sized by its scale.
+    segment.transform.SetLocalScale({radius * 2, segmentLength_, radius * 2});
+    auto& body = segment.AddComponent<engine::RigidBody>();
+    body.SetIsKinematic(true);
+    auto& capsule = segment.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(1);
+    capsule.SetEnabled(segmentColliders);
+    if (material) {
+      engine::MeshRenderer::Attach(
+          segment, engine::MeshFactory::Shared(engine::PrimitiveShape::CYLINDER), material);
+    }
+    segments_.emplace_back(&segment);
+  }
+}
+
+void Rope::OnPhysicsStep() {
+  if (points_.size() < 2) {
+    return;
+  }
+  Simulate(engine::Time::FixedDeltaTime());
+  PlaceSegments();
+}
+
+void Rope::Simulate(float dt) {
+  Vector3 step = engine::PhysicsWorld::Current().Gravity() * (dt * dt);
+  size_t last = points_.size() - 1;
+  for (size_t i = 1; i < last; ++i) {
+    Vector3 swing = (points_[i] - previous_[i]) * damping;
+    previous_[i] = points_[i];
+    points_[i] += swing + step;
+  }
+  Vector3 ends[2] = {points_[0], points_[last]};
+  if (engine::SceneObject* start = startAnchor.Get()) {
+    ends[0] = start->transform.Position();
+  }
+  if (engine::SceneObject* end = endAnchor.Get()) {
+    ends[1] = end->transform.Position();
+  }
+  for (int pass = 0; pass < std::max(1, iterations); ++pass) {
+    points_[0] = ends[0];
+    points_[last] = ends[1];
+    for (size_t i = 0; i < last; ++i) {
+      Vector3 delta = points_[i + 1] - points_[i];
+      float distance = delta.Length();
+      if (distance < 1e-6f) {
+        continue;
+      }
+      Vector3 fix = delta * ((distance - segmentLength_) / distance);
+      // Pinned ends take none of the correction.
+      bool pinnedA = i == 0;
+      bool pinnedB = i + 1 == last;
+      if (pinnedA && pinnedB) {
+        continue;
+      }
+      if (pinnedA) {
+        points_[i + 1] -= fix;
+      } else if (pinnedB) {
+        points_[i] += fix;
+      } else {
+        points_[i] += fix * 0.5f;
+        points_[i + 1] -= fix * 0.5f;
+      }
+    }
+  }
+  points_[0] = ends[0];
+  points_[last] = ends[1];
+  previous_[0] = ends[0];
+  previous_[last] = ends[1];
+}
+
+void Rope::PlaceSegments() {
+  std::vector<engine::SceneObject*> segments = Segments();
+  for (size_t i = 0; i < segments.size() && i + 1 < points_.size(); ++i) {
+    Vector3 a = points_[i];
+    Vector3 b = points_[i + 1];
+    Vector3 along = b - a;
+    Quaternion turn = along.SqrLength() > 1e-10f ? Quaternion::FromToRotation(Vector3::Up(), along)
+                                                 : Quaternion::Identity();
+    segments[i]->transform.SetPositionAndRotation((a + b) * 0.5f, turn);
+  }
+}
+
+}  // namespace kits

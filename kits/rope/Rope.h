@@ -1,0 +1,60 @@
+// A verlet rope (a pump's hose) between two anchor transforms. Each physics step its inner
+// points swing under gravity and keep their segment lengths while the two end points follow
+// the anchors. Every segment is a child object ("Segment i") with a capsule collider on a
+// kinematic body, and with a cylinder when a material is given; the segment objects follow the
+// rope after each step. Regenerate rebuilds it straight between the anchors.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Material.h"
+
+namespace kits {
+
+class Rope final : public engine::Component {
+ public:
+  CITYDRIVE_COMPONENT(Rope)
+
+  engine::Ref<engine::SceneObject> startAnchor;
+  engine::Ref<engine::SceneObject> endAnchor;
+  int segmentCount = 12;
+  // Metres end to end; 0 takes slack times the anchors' distance when regenerated.
+  float length = 0;
+  float slack = 1.2f;
+  float radius = 0.03f;
+  int iterations = 12;
+  // Share of its swing a point keeps each step.
+  float damping = 0.95f;
+  bool segmentColliders = true;
+  std::shared_ptr<engine::Material> material;
+
+  // Lays the rope straight from anchor to anchor and remakes its segment objects (their
+  // number or size may have changed). Without both anchors it logs and keeps what it had.
+  void Regenerate();
+  const std::vector<engine::Vector3>& Points() const { return points_; }
+  float SegmentLength() const { return segmentLength_; }
+  // The segment objects, in order from the start anchor.
+  std::vector<engine::SceneObject*> Segments() const;
+  void SetCollidersEnabled(bool enabled);
+
+ protected:
+  void OnCreated() override;
+  void OnPhysicsStep() override;
+
+ private:
+  void Simulate(float dt);
+  void PlaceSegments();
+  void MakeSegments();
+
+  std::vector<engine::Vector3> points_;
+  std::vector<engine::Vector3> previous_;
+  std::vector<engine::Ref<engine::SceneObject>> segments_;
+  float segmentLength_ = 0;
+};
+
+}  // namespace kits
