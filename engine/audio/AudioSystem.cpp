@@ -8,25 +8,12 @@
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Membership.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
-
-namespace {
-
-template <class T>
-void TrackIn(std::vector<T*>& list, T& item, bool enabled) {
-  auto it = std::find(list.begin(), list.end(), &item);
-  if (enabled && it == list.end()) {
-    list.push_back(&item);
-  } else if (!enabled && it != list.end()) {
-    list.erase(it);
-  }
-}
-
-}  // namespace
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
 AudioSystem::~AudioSystem() = default;
@@ -100,11 +87,11 @@ void AudioSystem::OnEndOfFrame() {
 }
 
 void AudioSystem::Track(AudioSource& source, bool enabled) {
-  TrackIn(sources_, source, enabled);
+  SetMembership(sources_, source, enabled);
 }
 
 void AudioSystem::Track(AudioListener& listener, bool enabled) {
-  TrackIn(listeners_, listener, enabled);
+  SetMembership(listeners_, listener, enabled);
 }
 
 }  // namespace engine

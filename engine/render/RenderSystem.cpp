@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Membership.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
@@ -10,20 +11,6 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
-
-namespace {
-
-template <class T>
-void TrackIn(std::vector<T*>& list, T& item, bool enabled) {
-  auto it = std::find(list.begin(), list.end(), &item);
-  if (enabled && it == list.end()) {
-    list.push_back(&item);
-  } else if (!enabled && it != list.end()) {
-    list.erase(it);
-  }
-}
-
-}  // namespace
 
 RenderSystem& RenderSystem::Current() {
   return Engine::Current().GetOrAddSystem<RenderSystem>();
@@ -81,11 +68,11 @@ void RenderSystem::OnRender() {
 }
 
 void RenderSystem::Track(Camera& camera, bool enabled) {
-  TrackIn(cameras_, camera, enabled);
+  SetMembership(cameras_, camera, enabled);
 }
 
 void RenderSystem::Track(Renderer& renderer, bool enabled) {
-  TrackIn(renderers_, renderer, enabled);
+  SetMembership(renderers_, renderer, enabled);
   if (!enabled && renderer.visible_) {
     renderer.visible_ = false;
     hiddenByDisable_.emplace_back(&renderer);
@@ -93,10 +80,10 @@ void RenderSystem::Track(Renderer& renderer, bool enabled) {
 }
 
 void RenderSystem::Track(Light& light, bool enabled) {
-  TrackIn(lights_, light, enabled);
+  SetMembership(lights_, light, enabled);
 }
 void RenderSystem::Track(LensFlare& flare, bool enabled) {
-  TrackIn(flares_, flare, enabled);
+  SetMembership(flares_, flare, enabled);
 }
 
 }  // namespace engine
