@@ -1,0 +1,93 @@
+#include "game/ownership/CarSettings.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/TextFormat.h"
+#include "engine/resources/Resources.h"
+
+namespace game {
+
+CITYDRIVE_JSON_RECORD(CarSettings, cars)
+
+namespace {
+
+std::unique_ptr<CarSettings>& Held() {
+  static std::unique_ptr<CarSettings> held;
+  return held;
+}
+
+bool KnownLockType(LockType type) {
+  return type == LockType::NONE || type == LockType::MONEY || type == LockType::AD;
+}
+
+std::unique_ptr<CarSettings> FromJsonValue(const nlohmann::ordered_json& json,
+                                           std::string_view origin) {
+  auto settings = std::make_unique<CarSettings>();
+  std::string problem;
+  if (!engine::FromJsonValue(json, *settings, &problem)) {
+    engine::Log::Error(
+        engine::Format("CarSettings: the catalogue {0} is malformed: {1}", origin, problem));
+    return nullptr;
+  }
+  for (size_t i = 0; i < settings->cars.size(); ++i) {
+    CarState& car = settings->cars[i];
+    if (!KnownLockType(car.lockType)) {
+      // An unknown way of unlocking must not make a car free: it stays locked.
+      engine::Log::Warning(engine::Format(
+          "CarSettings: cars[{0}] (\"{1}\") has the unknown lockType {2}; treated as locked (3)", i,
+          car.id, static_cast<int32_t>(car.lockType)));
+      car.lockType = LockType::AD;
+    }
+  }
+  return settings;
+}
+
+}  // namespace
+
+std::unique_ptr<CarSettings> CarSettings::FromJsonText(std::string_view text) {
+  std::string problem;
+  std::optional<nlohmann::ordered_json> json = engine::ParseJson(text, &problem);
+  if (!json) {
+    engine::Log::Error(engine::Format("CarSettings: the catalogue text is not JSON: {0}", problem));
+    return nullptr;
+  }
+  return FromJsonValue(*json, "text");
+}
+
+const CarSettings* CarSettings::Instance() {
+  std::unique_ptr<CarSettings>& held = Held();
+  if (!held) {
+    if (std::optional<nlohmann::ordered_json> json = engine::Resources::LoadJson(FILE_NAME)) {
+      held = FromJsonValue(*json, engine::Format("\"{0}\"", FILE_NAME));
+    }
+  }
+  return held.get();
+}
+
+void CarSettings::Unload() {
+  Held().reset();
+}
+
+const CarState* CarSettings::FindCarById(std::string_view id) const {
+  if (id.empty()) {
+    return nullptr;
+  }
+  for (const CarState& car : cars) {
+    if (car.id == id) {
+      return &car;
+    }
+  }
+  return nullptr;
+}
+
+int CarSettings::IndexOf(const CarState& car) const {
+  for (size_t i = 0; i < cars.size(); ++i) {
+    if (cars[i].id == car.id) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+}  // namespace game
