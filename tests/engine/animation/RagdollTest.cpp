@@ -1,0 +1,149 @@
+// Ragdolls on a built humanoid standing on a floor: following the animation while the
+// animator is on, falling to the floor held by the joints once it is off, and getting up.
+#include "engine/animation/Ragdoll.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/HumanoidBuilder.h"
+#include "engine/animation/HumanoidControllers.h"
+#include "engine/animation/RagdollBuilder.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Instantiate.h"
+#include "tests/testing/HeadlessWorld.h"
+
+namespace engine::testing {
+namespace {
+
+class RagdollTest : public ::testing::Test {
+ protected:
+  RagdollTest() {
+    SceneObject& floor = world.Create("Floor");
+    floor.transform.SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+    person = &world.Create("Person");
+    HumanoidRig& rig = HumanoidBuilder::BuildSkeleton(*person);
+    animator = &person->AddComponent<Animator>();
+    animator->SetController(HumanoidControllers::Locomotion());
+    ragdoll = &RagdollBuilder::Build(rig);
+    hips = rig.Bone(HumanBone::HIPS);
+    head = rig.Bone(HumanBone::HEAD);
+  }
+  // One physics step per frame.
+  void Steps(int n) { world.Step(n, TimeState::FIXED_STEP_SECONDS); }
+  // Largest gap between the two ends of any joint.
+  float WorstJointGap() const {
+    float worst = 0;
+    for (ConfigurableJoint* j : person->GetComponentsInChildren<ConfigurableJoint>()) {
+      Vector3 own = j->OwnerTransform().TransformPoint(j->Anchor());
+      Vector3 other = j->ConnectedBody()->OwnerTransform().TransformPoint(j->ConnectedAnchor());
+      worst = std::max(worst, Vector3::Distance(own, other));
+    }
+    return worst;
+  }
+
+  HeadlessWorld world;
+  SceneObject* person = nullptr;
+  Animator* animator = nullptr;
+  Ragdoll* ragdoll = nullptr;
+  Transform* hips = nullptr;
+  Transform* head = nullptr;
+};
+
+TEST_F(RagdollTest, PartsOnEveryBoneButTheSpine) {
+  std::vector<RigidBody*> bodies = ragdoll->Bodies();
+  EXPECT_EQ(bodies.size(), 11u);
+  EXPECT_EQ(ragdoll->RootBone(), hips);
+  EXPECT_EQ(person->GetComponentsInChildren<ConfigurableJoint>().size(), 10u);
+  float mass = 0;
+  for (RigidBody* b : bodies) {
+    mass += b->Mass();
+  }
+  EXPECT_NEAR(mass, 70, 1e-3f);
+  EXPECT_EQ(hips->Owner().GetComponent<ConfigurableJoint>(), nullptr);
+}
+
+TEST_F(RagdollTest, FollowsTheAnimationWhileTheAnimatorIsOn) {
+  animator->SetFloat("speed", 1);
+  Steps(60);
+  EXPECT_FALSE(ragdoll->IsLimp());
+  for (RigidBody* b : ragdoll->Bodies()) {
+    EXPECT_TRUE(b->IsKinematic());
+  }
+  // Gravity does not take it: the walk holds the hips up and swings the legs.
+  EXPECT_NEAR(hips->Position().y, 0.95f, 0.05f);
+  EXPECT_GT(head->Position().y, 1.45f);
+}
+
+TEST_F(RagdollTest, FallsToTheFloorWhenSwitchedOffAndStaysJoined) {
+  animator->SetFloat("speed", 1);
+  Steps(30);
+  const float joinedGap = WorstJointGap();
+  EXPECT_LT(joinedGap, 0.01f);
+  animator->SetEnabled(false);
+  Steps(1);
+  EXPECT_TRUE(ragdoll->IsLimp());
+  for (RigidBody* b : ragdoll->Bodies()) {
+    EXPECT_FALSE(b->IsKinematic());
+  }
+  Steps(150);  // three seconds
+  EXPECT_LT(hips->Position().y, 0.4f);
+  EXPECT_LT(head->Position().y, 0.45f);
+  for (RigidBody* b : ragdoll->Bodies()) {
+    EXPECT_GT(b->OwnerTransform().Position().y, -0.05f) << b->Owner().Name();
+    EXPECT_LT(b->Velocity().Length(), 0.5f) << b->Owner().Name();
+  }
+  EXPECT_LT(WorstJointGap(), 0.05f);
+  // The root stays where the person stood.
+  EXPECT_TRUE(Vector3::ApproxEqual(person->transform.Position(), Vector3::Zero()));
+}
+
+TEST_F(RagdollTest, GetsUpWhenTheAnimatorComesBack) {
+  Steps(5);
+  animator->SetEnabled(false);
+  Steps(100);
+  ASSERT_LT(hips->Position().y, 0.4f);
+  animator->SetEnabled(true);
+  Steps(2);
+  EXPECT_FALSE(ragdoll->IsLimp());
+  EXPECT_EQ(animator->GetCurrentStateInfo().name, "GetUp");
+  for (RigidBody* b : ragdoll->Bodies()) {
+    EXPECT_TRUE(b->IsKinematic());
+  }
+  Steps(150);
+  EXPECT_EQ(animator->GetCurrentStateInfo().name, "Locomotion");
+  EXPECT_NEAR(hips->Position().y, 0.95f, 0.03f);
+  EXPECT_NEAR(hips->Position().x, 0, 0.01f);
+  EXPECT_LT(WorstJointGap(), 0.01f);
+}
+
+TEST_F(RagdollTest, WithoutAnAnimatorItHangsLimp) {
+  SceneObject& other = world.Create("Other");
+  other.transform.SetPosition({3, 0, 0});
+  RagdollBuilder::Build(HumanoidBuilder::BuildSkeleton(other));
+  Steps(100);
+  EXPECT_TRUE(other.GetComponent<Ragdoll>()->IsLimp());
+  EXPECT_LT(other.transform.Find("Hips")->Position().y, 0.4f);
+}
+
+TEST_F(RagdollTest, ClonedPersonFallsOnItsOwn) {
+  Steps(2);
+  SceneObject& copy = Instantiate(*person, Vector3{2, 0, 0}, Quaternion::Identity());
+  Steps(5);
+  copy.GetComponent<Animator>()->SetEnabled(false);
+  Steps(120);
+  EXPECT_TRUE(copy.GetComponent<Ragdoll>()->IsLimp());
+  EXPECT_FALSE(ragdoll->IsLimp());
+  EXPECT_NEAR(hips->Position().y, 0.95f, 0.05f);
+  Transform* copyHips = copy.GetComponent<Ragdoll>()->RootBone();
+  ASSERT_NE(copyHips, nullptr);
+  EXPECT_TRUE(copyHips->IsChildOf(copy.transform));
+  EXPECT_LT(copyHips->Position().y, 0.4f);
+}
+
+}  // namespace
+}  // namespace engine::testing
