@@ -607,6 +607,7 @@ void NavCrowd::AfterStep(NavMeshAgent& agent, float seconds) {
         if (dtVdist2DSqr(slot->npos, slot->targetPos) < reach * reach &&
             std::fabs(slot->npos[1] - slot->targetPos[1]) < agent.settings_.height) {
           StartLink(record, *slot);
+          AdvanceLink(agent, *slot, 0);
         }
       } else if (slot->corridor.getPathCount() < EXTEND_BELOW) {
         std::vector<dtPolyRef> current(slot->corridor.getPath(),
@@ -676,15 +677,14 @@ void NavCrowd::PlaceObstacle(NavMeshObstacle& obstacle, float seconds) {
     float width = (xLonger ? alongZ : alongX).Length();
     height = std::max(up.Length(), 0.1f);
     base -= up * 0.5f;
-    radius = std::max(width * 0.5f, 0.05f);
+    // Cells of about square shape, each inside one circle.
     int count = std::clamp(static_cast<int>(std::ceil(length / std::max(width, 0.1f))), 1, 4);
+    float cell = length / static_cast<float>(count);
+    radius = std::max(0.5f * std::sqrt(cell * cell + width * width), 0.05f);
     Vector3 direction = longSide.Normalized();
-    float span = std::max(length - 2 * radius, 0.0f);
     for (int i = 0; i < count; ++i) {
-      float t = count == 1
-                    ? 0.0f
-                    : -span * 0.5f + span * static_cast<float>(i) / static_cast<float>(count - 1);
-      centres.push_back(base + direction * t);
+      centres.push_back(base +
+                        direction * (-0.5f * length + cell * (static_cast<float>(i) + 0.5f)));
     }
   } else {
     Vector3 scale = transform.LossyScale();

@@ -11,29 +11,29 @@
 namespace engine::testing {
 
 namespace {
-void Block(HeadlessWorld& world, const char* name, Vector3 min, Vector3 max, int area) {
-  SceneObject& object = world.Create(name);
+void Block(Scene& scene, const char* name, Vector3 min, Vector3 max, int area) {
+  SceneObject& object = scene.CreateObject(name);
   object.transform.SetPosition((min + max) * 0.5f);
   object.AddComponent<BoxCollider>().SetSize(max - min);
   object.AddComponent<NavMeshSource>().SetArea(area);
 }
 }  // namespace
 
-void BuildNavFixture(HeadlessWorld& world) {
-  Block(world, "Road", {-5, -0.5f, -30}, {5, 0, 30}, ROAD);
-  Block(world, "PavementWest", {-15, -0.5f, -30}, {-5, KERB, 30}, PAVEMENT);
-  Block(world, "PavementEast", {5, -0.5f, -30}, {15, KERB, 30}, PAVEMENT);
-  Block(world, "Crossing", {-5, -0.49f, 10}, {5, 0.01f, 14}, CROSSING);
-  Block(world, "Wall", {5, KERB, -0.5f}, {15, 3, 0.5f}, NavArea::NOT_WALKABLE);
-  Block(world, "Building", {15, -0.5f, -10}, {25, 8, 10}, NavArea::NOT_WALKABLE);
+void BuildNavFixture(Scene& scene) {
+  Block(scene, "Road", {-5, -0.5f, -30}, {5, 0, 30}, ROAD);
+  Block(scene, "PavementWest", {-15, -0.5f, -30}, {-5, KERB, 30}, PAVEMENT);
+  Block(scene, "PavementEast", {5, -0.5f, -30}, {15, KERB, 30}, PAVEMENT);
+  Block(scene, "Crossing", {-5, -0.49f, 10}, {5, 0.01f, 14}, CROSSING);
+  Block(scene, "Wall", {5, KERB, -0.5f}, {15, 3, 0.5f}, NavArea::NOT_WALKABLE);
+  Block(scene, "Building", {15, -0.5f, -10}, {25, 8, 10}, NavArea::NOT_WALKABLE);
   // A courtyard of 7 x 10 m inside four walls: an island nothing reaches.
-  Block(world, "Courtyard", {-24, -0.5f, -6}, {-15, 0, 6}, PAVEMENT);
-  Block(world, "CourtWallN", {-24, 0, 5}, {-15, 6, 6}, NavArea::NOT_WALKABLE);
-  Block(world, "CourtWallS", {-24, 0, -6}, {-15, 6, -5}, NavArea::NOT_WALKABLE);
-  Block(world, "CourtWallW", {-24, 0, -6}, {-23, 6, 6}, NavArea::NOT_WALKABLE);
-  Block(world, "CourtWallE", {-16, 0, -6}, {-15, 6, 6}, NavArea::NOT_WALKABLE);
+  Block(scene, "Courtyard", {-24, -0.5f, -6}, {-15, 0, 6}, PAVEMENT);
+  Block(scene, "CourtWallN", {-24, 0, 5}, {-15, 6, 6}, NavArea::NOT_WALKABLE);
+  Block(scene, "CourtWallS", {-24, 0, -6}, {-15, 6, -5}, NavArea::NOT_WALKABLE);
+  Block(scene, "CourtWallW", {-24, 0, -6}, {-23, 6, 6}, NavArea::NOT_WALKABLE);
+  Block(scene, "CourtWallE", {-16, 0, -6}, {-15, 6, 6}, NavArea::NOT_WALKABLE);
 
-  SceneObject& link = world.Create("CrossingLink");
+  SceneObject& link = scene.CreateObject("CrossingLink");
   link.transform.SetPosition({0, KERB, -20});
   auto& component = link.AddComponent<NavMeshLink>();
   component.SetStart({-6, 0, 0});
@@ -42,9 +42,11 @@ void BuildNavFixture(HeadlessWorld& world) {
 }
 
 NavMeshBuildInput NavFixtureInput(NavMeshBuildSettings settings) {
-  HeadlessWorld world;
-  BuildNavFixture(world);
-  return NavMeshSourceCollector::Collect(world.scene, settings);
+  // A scene that is never made live: the collector reads builders' scenes before they open.
+  Engine engine;
+  Scene& scene = engine.CreateScene("NavFixture");
+  BuildNavFixture(scene);
+  return NavMeshSourceCollector::Collect(scene, settings);
 }
 
 std::shared_ptr<NavMesh> NavFixtureMesh() {

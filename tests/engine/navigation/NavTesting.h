@@ -25,8 +25,8 @@ constexpr uint32_t PEDESTRIAN = (1u << PAVEMENT) | (1u << CROSSING);
 constexpr uint32_t CAR = (1u << ROAD) | (1u << CROSSING);
 constexpr float KERB = 0.15f;
 
-// Adds the fixture's objects (marked for the bake) to the world's scene.
-void BuildNavFixture(HeadlessWorld& world);
+// Adds the fixture's objects (marked for the bake) to a scene.
+void BuildNavFixture(Scene& scene);
 NavMeshBuildInput NavFixtureInput(NavMeshBuildSettings settings = {});
 // The fixture baked with default settings, shared by every test.
 std::shared_ptr<NavMesh> NavFixtureMesh();
