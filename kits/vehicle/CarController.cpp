@@ -162,11 +162,21 @@ void CarController::PlaceWheelModels() {
   for (int i = 0; i < 4; ++i) {
     WheelCollider* wheel = wheels[i]->Get();
     engine::SceneObject* model = models[i]->Get();
-    if (wheel && model) {
-      Vector3 position;
-      engine::Quaternion rotation;
+    if (!wheel || !model) {
+      continue;
+    }
+    Vector3 position;
+    engine::Quaternion rotation;
+    engine::Transform& placed = model->transform;
+    // Models beside their wheel (the usual layout) are placed in the shared parent's frame,
+    // which saves walking up to the world and back.
+    if (placed.Parent() == wheel->OwnerTransform().Parent()) {
+      wheel->GetLocalPose(position, rotation);
+      placed.SetLocalPosition(position);
+      placed.SetLocalRotation(rotation);
+    } else {
       wheel->GetWorldPose(position, rotation);
-      model->transform.SetPositionAndRotation(position, rotation);
+      placed.SetPositionAndRotation(position, rotation);
     }
   }
 }

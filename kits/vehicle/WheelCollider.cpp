@@ -48,14 +48,27 @@ float WheelCollider::Travel() const {
   return Mathf::Clamp01(1.0f - compression_ / suspensionDistance);
 }
 
-void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+void WheelCollider::GetLocalPose(Vector3& position, Quaternion& rotation) const {
   const engine::Transform& t = OwnerTransform();
   float drop =
       grounded_ ? std::clamp(hitDistance_ - radius, 0.0f, suspensionDistance) : suspensionDistance;
-  position = t.Position() - t.Up() * drop;
-  rotation = t.Rotation() * Quaternion::AngleAxis(steerAngle, Vector3::Up()) *
+  Quaternion local = t.LocalRotation();
+  position = t.LocalPosition() - local * Vector3::Up() * drop;
+  rotation = local * Quaternion::AngleAxis(steerAngle, Vector3::Up()) *
              Quaternion::AngleAxis(camber, Vector3::Forward()) *
              Quaternion::AngleAxis(spinDegrees_, Vector3::Right());
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+  Vector3 local;
+  GetLocalPose(local, rotation);
+  const engine::Transform* parent = OwnerTransform().Parent();
+  if (parent) {
+    position = parent->TransformPoint(local);
+    rotation = parent->Rotation() * rotation;
+  } else {
+    position = local;
+  }
 }
 
 RigidBody* WheelCollider::AttachedRigidBody() const {

@@ -68,6 +68,8 @@ class WheelCollider final : public engine::Component {
   float Travel() const;
   // Where the wheel's centre is and how it is turned (steer, camber, spin), for its model.
   void GetWorldPose(engine::Vector3& position, engine::Quaternion& rotation) const;
+  // The same pose in the frame of the wheel's parent.
+  void GetLocalPose(engine::Vector3& position, engine::Quaternion& rotation) const;
   // The body the wheel pushes: the nearest up its parents; null when there is none.
   engine::RigidBody* AttachedRigidBody() const;
   // The share of the body's mass this wheel carries: the mass over its enabled wheels.
