@@ -1,0 +1,89 @@
+#include "game/interaction/CameraTargetController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/TextFormat.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+
+namespace game {
+
+std::string CameraTargetController::Title() const {
+  return titleText ? titleText->text : std::string();
+}
+
+void CameraTargetController::SetTitle(std::string_view title) {
+  if (!titleText) {
+    return;
+  }
+  titleText->text = std::string(title);
+  screenOffset = titleText->Rect().Size();
+}
+
+std::string CameraTargetController::DistanceText(float metres) {
+  if (metres < KILOMETRE_FROM_METRES) {
+    return engine::Format("{0}m", static_cast<int64_t>(metres));
+  }
+  return engine::Format("{0:0.0}km", metres / 1000.0f);
+}
+
+engine::Vector3 CameraTargetController::ScreenPlace(engine::Vector3 projected, bool behind,
+                                                    engine::Vector2 screen,
+                                                    engine::Vector2 offset) {
+  engine::Vector3 place = projected;
+  if (behind) {
+    // The projection of a point behind the camera is mirrored through the screen centre: mirror
+    // it back, so it lands on the side where the target is, then take it out to the edge.
+    const engine::Vector2 centre = screen * 0.5f;
+    engine::Vector2 direction{centre.x - projected.x, centre.y - projected.y};
+    if (direction.Length() < 1e-3f) {
+      direction = {0, -1};
+    }
+    const engine::Vector2 reach{std::max(centre.x - offset.x, 0.0f),
+                                std::max(centre.y - offset.y, 0.0f)};
+    float scale = std::numeric_limits<float>::max();
+    if (std::abs(direction.x) > 1e-6f) {
+      scale = std::min(scale, reach.x / std::abs(direction.x));
+    }
+    if (std::abs(direction.y) > 1e-6f) {
+      scale = std::min(scale, reach.y / std::abs(direction.y));
+    }
+    place.x = centre.x + direction.x * scale;
+    place.y = centre.y + direction.y * scale;
+  }
+  place.x = std::clamp(place.x, offset.x, std::max(offset.x, screen.x - offset.x));
+  place.y = std::clamp(place.y, offset.y, std::max(offset.y, screen.y - offset.y));
+  return place;
+}
+
+void CameraTargetController::OnEnabled() {
+  rectTransform = Owner().GetComponent<engine::RectTransform>();
+}
+
+void CameraTargetController::OnFrame() {
+  if (!cam || !cam->Owner().ActiveSelf() || !cam->Owner().ActiveInHierarchy()) {
+    cam = engine::Camera::Main();
+  }
+  if (!target || !cam) {
+    return;
+  }
+  const engine::Transform& camTransform = cam->Owner().transform;
+  const engine::Vector3 targetPosition = target->transform.Position();
+  const engine::Vector3 toTarget = targetPosition - camTransform.Position();
+  distance = toTarget.Length();
+  targetScreenPos = cam->WorldToScreenPoint(targetPosition);
+  const bool behind = engine::Vector3::Dot(camTransform.Forward(), toTarget.Normalized()) < 0;
+  const engine::Vector2 screen{static_cast<float>(engine::Screen::Width()),
+                               static_cast<float>(engine::Screen::Height())};
+  correctScreenPos = ScreenPlace(targetScreenPos, behind, screen, screenOffset);
+  Owner().transform.SetPosition(correctScreenPos);
+}
+
+void CameraTargetController::OnUiPass() {
+  if (distanceText && DisplayDistance) {
+    distanceText->text = DistanceText(distance);
+  }
+}
+
+}  // namespace game
