@@ -7,11 +7,8 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/MobileBehaviour.h"
-
-namespace engine {
-class RectTransform;
-}
 
 namespace game {
 
