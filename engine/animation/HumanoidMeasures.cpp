@@ -10,17 +10,28 @@ namespace {
 // Average hip height above the feet of a 1.75 m person, the yardstick of `scale`.
 constexpr float AVERAGE_LEG_LENGTH = 0.92f;
 
-float LocalDistance(const HumanoidRig& rig, HumanBone bone, float fallback) {
-  const Transform* t = rig.Bone(bone);
-  return t ? t->LocalPosition().Length() : fallback;
+// Between two bones' joints, in world space so that bones in between (a neck) count too.
+float Between(const HumanoidRig& rig, HumanBone from, HumanBone to, float fallback) {
+  const Transform* a = rig.Bone(from);
+  const Transform* b = rig.Bone(to);
+  return a && b ? Vector3::Distance(a->Position(), b->Position()) : fallback;
+}
+
+// How far a bone sits to the side of another, in that one's frame.
+float Sideways(const HumanoidRig& rig, HumanBone of, HumanBone from, float fallback) {
+  const Transform* a = rig.Bone(of);
+  const Transform* b = rig.Bone(from);
+  return a && b ? std::fabs(b->InverseTransformPoint(a->Position()).x) : fallback;
 }
 
 }  // namespace
 
 HumanoidMeasures HumanoidMeasures::Of(const HumanoidRig& rig) {
   HumanoidMeasures m;
-  m.upperArmLength = LocalDistance(rig, HumanBone::LEFT_LOWER_ARM, m.upperArmLength);
-  m.upperLegLength = LocalDistance(rig, HumanBone::LEFT_LOWER_LEG, m.upperLegLength);
+  m.upperArmLength =
+      Between(rig, HumanBone::LEFT_UPPER_ARM, HumanBone::LEFT_LOWER_ARM, m.upperArmLength);
+  m.upperLegLength =
+      Between(rig, HumanBone::LEFT_UPPER_LEG, HumanBone::LEFT_LOWER_LEG, m.upperLegLength);
   m.lowerArmLength = m.upperArmLength * 1.14f;
   if (const Transform* knee = rig.Bone(HumanBone::LEFT_LOWER_LEG)) {
     float aboveGround = knee->Position().y - rig.OwnerTransform().Position().y;
@@ -35,18 +46,12 @@ HumanoidMeasures HumanoidMeasures::Of(const HumanoidRig& rig) {
   m.headRadius *= s;
   m.hipsHeight *= s;
   m.torsoDepth *= s;
-  if (const Transform* hip = rig.Bone(HumanBone::LEFT_UPPER_LEG)) {
-    m.hipsWidth = 2 * (std::fabs(hip->LocalPosition().x) + m.upperLegRadius);
-  } else {
-    m.hipsWidth *= s;
-  }
-  if (const Transform* shoulder = rig.Bone(HumanBone::LEFT_UPPER_ARM)) {
-    m.chestWidth = 2 * (std::fabs(shoulder->LocalPosition().x) - m.upperArmRadius);
-  } else {
-    m.chestWidth *= s;
-  }
-  m.spineLength = LocalDistance(rig, HumanBone::CHEST, m.spineLength * s);
-  m.chestHeight = LocalDistance(rig, HumanBone::HEAD, m.chestHeight * s);
+  const float hip = Sideways(rig, HumanBone::LEFT_UPPER_LEG, HumanBone::HIPS, 0.09f * s);
+  m.hipsWidth = 2 * (hip + m.upperLegRadius);
+  const float shoulder = Sideways(rig, HumanBone::LEFT_UPPER_ARM, HumanBone::CHEST, 0.22f * s);
+  m.chestWidth = 2 * (shoulder - m.upperArmRadius);
+  m.spineLength = Between(rig, HumanBone::SPINE, HumanBone::CHEST, m.spineLength * s);
+  m.chestHeight = Between(rig, HumanBone::CHEST, HumanBone::HEAD, m.chestHeight * s);
   return m;
 }
 

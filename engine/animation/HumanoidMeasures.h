@@ -1,7 +1,7 @@
-// Sizes of a humanoid's body parts, measured from its rig's bone positions so that meshes and
-// ragdoll shapes fit whatever proportions the rig was authored with. Lengths run from a bone's
-// joint to the next joint (the lower leg to the ground under the rig's object); radii and the
-// torso's depth scale with the legs against an average 1.75 m person.
+// Sizes of a humanoid's body parts, measured from its rig's bones in the rest pose so that
+// meshes and ragdoll shapes fit the proportions the rig was authored with. Lengths run from a
+// joint to the next one (bones in between, like a neck, count; the lower leg runs to the
+// ground under the rig's object); radii and depths scale with the legs against a 1.75 m person.
 #pragma once
 
 #include "engine/animation/HumanoidRig.h"

@@ -80,7 +80,9 @@ TEST(AnimationClipTest, SampleGivesPositionAndRotationOffsets) {
 
 TEST(AnimationClipTest, TooShortLengthIsRaisedAndLogged) {
   LogCapture log;
+  Log::SetConsoleEnabled(false);
   AnimationClip clip("empty", 0, true);
+  Log::SetConsoleEnabled(true);
   EXPECT_FLOAT_EQ(clip.Length(), AnimationClip::MIN_LENGTH_SECONDS);
   EXPECT_TRUE(log.Contains(LogLevel::WARNING, "'empty'"));
 }

@@ -1,8 +1,11 @@
-// Ragdolls on a built humanoid standing on a floor: following the animation while the
-// animator is on, falling to the floor held by the joints once it is off, and getting up.
+// Ragdolls on a humanoid standing on a floor (built by HumanoidBuilder, or authored by hand
+// with extra neck, hand and foot bones): following the animation while the animator is on,
+// falling to the floor held by the joints once it is off, and getting up.
 #include "engine/animation/Ragdoll.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanoidBuilder.h"
@@ -19,14 +22,37 @@
 namespace engine::testing {
 namespace {
 
-class RagdollTest : public ::testing::Test {
+// Limbs named after the bones, with bones the rig does not know in between and below.
+HumanoidRig& HandMadeRig(HeadlessWorld& world, SceneObject& root) {
+  auto part = [&](const char* name, SceneObject& parent, Vector3 at) -> SceneObject& {
+    SceneObject& o = world.Create(name, &parent.transform);
+    o.transform.SetLocalPosition(at);
+    return o;
+  };
+  SceneObject& hips = part("Hips", root, {0, 0.95f, 0});
+  SceneObject& chest = part("Chest", part("Spine", hips, {0, 0.1f, 0}), {0, 0.24f, 0});
+  part("Head", part("Neck", chest, {0, 0.26f, 0}), {0, 0.08f, 0});
+  for (float x : {-1.0f, 1.0f}) {
+    std::string side = x < 0 ? "Left" : "Right";
+    SceneObject& upperArm = part((side + "UpperArm").c_str(), chest, {x * 0.26f, 0.22f, 0});
+    SceneObject& lowerArm = part((side + "LowerArm").c_str(), upperArm, {0, -0.3f, 0});
+    part((side + "Hand").c_str(), lowerArm, {0, -0.26f, 0});
+    SceneObject& upperLeg = part((side + "UpperLeg").c_str(), hips, {x * 0.1f, -0.05f, 0});
+    SceneObject& lowerLeg = part((side + "LowerLeg").c_str(), upperLeg, {0, -0.42f, 0});
+    part((side + "Foot").c_str(), lowerLeg, {0, -0.4f, 0});
+  }
+  return root.AddComponent<HumanoidRig>();
+}
+
+class RagdollTest : public ::testing::TestWithParam<bool> {
  protected:
   RagdollTest() {
     SceneObject& floor = world.Create("Floor");
     floor.transform.SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
     person = &world.Create("Person");
-    HumanoidRig& rig = HumanoidBuilder::BuildSkeleton(*person);
+    HumanoidRig& rig =
+        GetParam() ? HandMadeRig(world, *person) : HumanoidBuilder::BuildSkeleton(*person);
     animator = &person->AddComponent<Animator>();
     animator->SetController(HumanoidControllers::Locomotion());
     ragdoll = &RagdollBuilder::Build(rig);
@@ -54,7 +80,7 @@ class RagdollTest : public ::testing::Test {
   Transform* head = nullptr;
 };
 
-TEST_F(RagdollTest, PartsOnEveryBoneButTheSpine) {
+TEST_P(RagdollTest, PartsOnEveryBoneButTheSpine) {
   std::vector<RigidBody*> bodies = ragdoll->Bodies();
   EXPECT_EQ(bodies.size(), 11u);
   EXPECT_EQ(ragdoll->RootBone(), hips);
@@ -67,7 +93,7 @@ TEST_F(RagdollTest, PartsOnEveryBoneButTheSpine) {
   EXPECT_EQ(hips->Owner().GetComponent<ConfigurableJoint>(), nullptr);
 }
 
-TEST_F(RagdollTest, FollowsTheAnimationWhileTheAnimatorIsOn) {
+TEST_P(RagdollTest, FollowsTheAnimationWhileTheAnimatorIsOn) {
   animator->SetFloat("speed", 1);
   Steps(60);
   EXPECT_FALSE(ragdoll->IsLimp());
@@ -79,7 +105,7 @@ TEST_F(RagdollTest, FollowsTheAnimationWhileTheAnimatorIsOn) {
   EXPECT_GT(head->Position().y, 1.45f);
 }
 
-TEST_F(RagdollTest, FallsToTheFloorWhenSwitchedOffAndStaysJoined) {
+TEST_P(RagdollTest, FallsToTheFloorWhenSwitchedOffAndStaysJoined) {
   animator->SetFloat("speed", 1);
   Steps(30);
   const float joinedGap = WorstJointGap();
@@ -102,7 +128,7 @@ TEST_F(RagdollTest, FallsToTheFloorWhenSwitchedOffAndStaysJoined) {
   EXPECT_TRUE(Vector3::ApproxEqual(person->transform.Position(), Vector3::Zero()));
 }
 
-TEST_F(RagdollTest, GetsUpWhenTheAnimatorComesBack) {
+TEST_P(RagdollTest, GetsUpWhenTheAnimatorComesBack) {
   Steps(5);
   animator->SetEnabled(false);
   Steps(100);
@@ -121,7 +147,7 @@ TEST_F(RagdollTest, GetsUpWhenTheAnimatorComesBack) {
   EXPECT_LT(WorstJointGap(), 0.01f);
 }
 
-TEST_F(RagdollTest, WithoutAnAnimatorItHangsLimp) {
+TEST_P(RagdollTest, WithoutAnAnimatorItHangsLimp) {
   SceneObject& other = world.Create("Other");
   other.transform.SetPosition({3, 0, 0});
   RagdollBuilder::Build(HumanoidBuilder::BuildSkeleton(other));
@@ -130,7 +156,7 @@ TEST_F(RagdollTest, WithoutAnAnimatorItHangsLimp) {
   EXPECT_LT(other.transform.Find("Hips")->Position().y, 0.4f);
 }
 
-TEST_F(RagdollTest, ClonedPersonFallsOnItsOwn) {
+TEST_P(RagdollTest, ClonedPersonFallsOnItsOwn) {
   Steps(2);
   SceneObject& copy = Instantiate(*person, Vector3{2, 0, 0}, Quaternion::Identity());
   Steps(5);
@@ -144,6 +170,9 @@ TEST_F(RagdollTest, ClonedPersonFallsOnItsOwn) {
   EXPECT_TRUE(copyHips->IsChildOf(copy.transform));
   EXPECT_LT(copyHips->Position().y, 0.4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rigs, RagdollTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "HandMade" : "Built"; });
 
 }  // namespace
 }  // namespace engine::testing
