@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -26,6 +28,41 @@ std::atomic<int64_t> wheelSetGeneration{0};
 // Once the suspension has bottomed out, a stop this many times stiffer than the spring takes over.
 constexpr float BUMP_STOP_STIFFNESS = 10.0f;
 constexpr float AIR_SPIN_DAMPING = 0.5f;  // share of the spin lost per second in the air
+
+// Past where the suspension ray leaves its own body it starts this much lower, clear of the
+// body's padded bounds, so the world's ray test never has to look at the own body.
+constexpr float RAY_START_CLEARANCE = 0.1f;
+
+// How far along `direction` (unit, local) `point` (local) is from leaving the shape; 0 when
+// it is not inside. Capsules and meshes count as not containing it.
+float ExitDistance(const engine::ColliderGeometry& g, Vector3 point, Vector3 direction) {
+  using Kind = engine::ColliderGeometry::Kind;
+  Vector3 p = point - g.center;
+  if (g.kind == Kind::BOX) {
+    Vector3 h = g.size * 0.5f;
+    const float pc[3] = {p.x, p.y, p.z};
+    const float hc[3] = {h.x, h.y, h.z};
+    const float dc[3] = {direction.x, direction.y, direction.z};
+    float exit = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(pc[i]) >= hc[i]) {
+        return 0;
+      }
+      if (dc[i] > 1e-6f) {
+        exit = std::min(exit, (hc[i] - pc[i]) / dc[i]);
+      } else if (dc[i] < -1e-6f) {
+        exit = std::min(exit, (-hc[i] - pc[i]) / dc[i]);
+      }
+    }
+    return std::isfinite(exit) ? exit : 0.0f;
+  }
+  if (g.kind == Kind::SPHERE) {
+    float b = Vector3::Dot(p, direction);
+    float c = p.SqrLength() - g.radius * g.radius;
+    return c < 0 ? -b + std::sqrt(b * b - c) : 0.0f;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -106,10 +143,50 @@ void WheelCollider::FindBody() {
   }
   sprungMass_ = body->Mass() / static_cast<float>(std::max(1, wheels));
   wheelSetSeen_ = wheelSetGeneration.load();
+  rayStart_ = RayStartBelowBody(*body);
+  rayMount_ = OwnerTransform().LocalPosition();
+  rayRadius_ = radius;
+}
+
+float WheelCollider::RayStartBelowBody(const RigidBody& body) const {
+  // Walks down out of every shape of the own body the mount sits in (a chassis may be several
+  // boxes); never lower than where full compression puts the ground.
+  const engine::Transform& t = OwnerTransform();
+  Vector3 origin = t.Position();
+  Vector3 down = -t.Up();
+  float start = 0;
+  std::vector<engine::Collider*> shapes = body.Owner().GetComponentsInChildren<engine::Collider>();
+  for (size_t pass = 0; pass < shapes.size(); ++pass) {
+    float before = start;
+    for (engine::Collider* shape : shapes) {
+      if (shape->IsTrigger() || shape->AttachedRigidBody() != &body) {
+        continue;
+      }
+      const engine::Transform& frame = shape->OwnerTransform();
+      Vector3 at = origin + down * start;
+      Vector3 localAt = frame.InverseTransformPoint(at);
+      Vector3 localDown = frame.InverseTransformDirection(down).Normalized();
+      float exit = ExitDistance(shape->Geometry(), localAt, localDown);
+      if (exit > 0) {
+        Vector3 out = frame.TransformPoint(localAt + localDown * exit);
+        start += Vector3::Distance(at, out);
+      }
+    }
+    if (start == before) {
+      break;
+    }
+  }
+  if (start == 0) {
+    return 0;
+  }
+  return std::min(start + RAY_START_CLEARANCE, radius * 0.9f);
 }
 
 void WheelCollider::OnPhysicsStep() {
-  if (!body_ || wheelSetSeen_ != wheelSetGeneration.load()) {
+  // A wheel moved on its car (new clearance) or resized starts its ray afresh.
+  Vector3 mount = OwnerTransform().LocalPosition();
+  if (!body_ || wheelSetSeen_ != wheelSetGeneration.load() || !(mount == rayMount_) ||
+      radius != rayRadius_) {
     FindBody();
   }
   RigidBody* body = body_.Get();
@@ -121,7 +198,11 @@ void WheelCollider::OnPhysicsStep() {
   const engine::Transform& t = OwnerTransform();
   Vector3 up = t.Up();
   float reach = suspensionDistance + radius;
-  auto ground = RaycastIgnoring(body, t.Position(), -up, reach, groundLayers);
+  auto ground =
+      RaycastIgnoring(body, t.Position() - up * rayStart_, -up, reach - rayStart_, groundLayers);
+  if (ground) {
+    ground->distance += rayStart_;
+  }
   if (!ground) {
     grounded_ = false;
     compression_ = 0;

@@ -82,6 +82,10 @@ class WheelCollider final : public engine::Component {
 
  private:
   void FindBody();
+  // How far below the mount the suspension ray starts: past the own body's boxes and spheres.
+  // Worked out again when the wheel moves on its body or changes size, not when the body's
+  // shapes change.
+  float RayStartBelowBody(const engine::RigidBody& body) const;
   void Airborne(float dt);
   // Drive, brake and cornering force at the contact, along the ground.
   engine::Vector3 TyreForce(engine::RigidBody& body, engine::RigidBody* ground, float load,
@@ -90,6 +94,9 @@ class WheelCollider final : public engine::Component {
   engine::Ref<engine::RigidBody> body_;
   int64_t wheelSetSeen_ = -1;
   float sprungMass_ = 0;
+  float rayStart_ = 0;
+  engine::Vector3 rayMount_;  // what rayStart_ was worked out for
+  float rayRadius_ = 0;
   bool grounded_ = false;
   WheelHit hit_;
   float hitDistance_ = 0;

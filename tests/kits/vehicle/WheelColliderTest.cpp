@@ -1,6 +1,8 @@
 // Wheel colliders on their own: on a plain rigid body (a trailer), suspension, ground hits.
 #include "kits/vehicle/WheelCollider.h"
 
+#include "engine/physics/SphereCollider.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/kits/vehicle/VehicleTesting.h"
@@ -100,6 +102,32 @@ TEST_F(WheelColliderTest, SideSlipIsHeldAndDisabledWheelsDropTheBody) {
   }
   Steps(2);
   EXPECT_NEAR(wheels[0]->SprungMass(), 200, 1e-3f);
+}
+
+TEST_F(WheelColliderTest, SuspensionRaysLookPastTheBodysOwnShapes) {
+  // A chassis of two boxes around the mounts and a sphere below them: none of them is ground.
+  engine::RigidBody& body = Trailer({});
+  engine::SceneObject& lower = world.Create("Lower", &body.OwnerTransform());
+  lower.transform.SetLocalPosition({0, -0.2f, 0});
+  lower.AddComponent<engine::BoxCollider>().SetSize({1.8f, 0.2f, 3});
+  engine::SceneObject& ball = world.Create("Ball", &body.OwnerTransform());
+  ball.transform.SetLocalPosition({0.7f, -0.36f, 1});
+  ball.AddComponent<engine::SphereCollider>().SetRadius(0.04f);
+  Seconds(2);
+  EXPECT_NEAR(body.OwnerTransform().Position().y, MOUNT_HEIGHT, 0.01f);
+  for (WheelCollider* wheel : wheels) {
+    WheelHit hit;
+    ASSERT_TRUE(wheel->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Ground");
+    EXPECT_NEAR(wheel->Travel(), 0.5f, 0.03f);
+  }
+  // Raised on its body (a new clearance), a wheel still finds the ground.
+  for (WheelCollider* wheel : wheels) {
+    wheel->OwnerTransform().SetLocalPosition(wheel->OwnerTransform().LocalPosition() +
+                                             Vector3{0, 0.05f, 0});
+  }
+  Seconds(2);
+  EXPECT_NEAR(body.OwnerTransform().Position().y, MOUNT_HEIGHT - 0.05f, 0.01f);
 }
 
 TEST_F(WheelColliderTest, APoseShowsSteerAndSuspension) {
