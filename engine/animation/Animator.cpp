@@ -209,12 +209,20 @@ const std::vector<int>& Animator::TrackBindings(const AnimationClip& clip) const
 // ---- state machine ----
 
 void Animator::OnEnabled() {
-  if (wasEnabled_ && bound_ && enableBlendSeconds_ > 0) {
+  if (switchedOff_ && bound_ && enableBlendSeconds_ > 0) {
     ReadPose(fadeFrom_);
     fadeElapsed_ = 0;
     fadeSeconds_ = enableBlendSeconds_;
   }
-  wasEnabled_ = true;
+  switchedOff_ = false;
+}
+
+void Animator::OnDisabled() {
+  // An object put away (a pooled person) comes back in its animated pose, not from the last.
+  switchedOff_ = !Enabled();
+  if (!switchedOff_) {
+    fadeSeconds_ = 0;
+  }
 }
 
 void Animator::OnLateFrame() {

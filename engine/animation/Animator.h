@@ -57,8 +57,9 @@ class Animator final : public Component {
   // Multiplies the frame time (1: normal, 0: frozen).
   float Speed() const { return speed_; }
   void SetSpeed(float speed) { speed_ = speed; }
-  // When switched back on after being off, the pose blends over this long from where the
-  // animated transforms were left (a ragdoll getting up) to the state machine's pose. 0 snaps.
+  // When switched back on after being switched off (not when its object is re-activated), the
+  // pose blends over this long from where the transforms were left (a ragdoll getting up) to
+  // the state machine's pose. 0 snaps.
   float EnableBlendSeconds() const { return enableBlendSeconds_; }
   void SetEnableBlendSeconds(float seconds) { enableBlendSeconds_ = seconds; }
 
@@ -69,6 +70,7 @@ class Animator final : public Component {
 
  protected:
   void OnEnabled() override;
+  void OnDisabled() override;
   void OnLateFrame() override;
 
  private:
@@ -129,7 +131,7 @@ class Animator final : public Component {
 
   float speed_ = 1;
   float enableBlendSeconds_ = 0;
-  bool wasEnabled_ = false;
+  bool switchedOff_ = false;
 
   // Scratch buffers of offsets, one entry per binding.
   std::vector<BonePose> pose_, scratchA_, scratchB_;

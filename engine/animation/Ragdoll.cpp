@@ -57,6 +57,7 @@ void Ragdoll::ReadRest() {
 
 void Ragdoll::OnEnabled() {
   limp_ = !AnimatorOn();
+  fell_ = false;
   for (RigidBody* body : Bodies()) {
     body->SetIsKinematic(!limp_);
   }
@@ -89,10 +90,14 @@ void Ragdoll::OnPhysicsStep() {
   bool limp = !AnimatorOn();
   if (limp != limp_) {
     SetLimp(limp);
+    fell_ = limp;
+  } else if (limp) {
+    fell_ = true;
   }
 }
 
 void Ragdoll::SetLimp(bool limp) {
+  const bool gettingUp = !limp && fell_;
   limp_ = limp;
   for (RigidBody* body : Bodies()) {
     if (limp) {
@@ -109,7 +114,7 @@ void Ragdoll::SetLimp(bool limp) {
   }
   Animator* animator = Owner().GetComponent<Animator>();
   const AnimatorController* controller = animator ? animator->Controller() : nullptr;
-  if (!limp && controller && !getUpState_.empty() && controller->FindState(getUpState_) >= 0) {
+  if (gettingUp && controller && !getUpState_.empty() && controller->FindState(getUpState_) >= 0) {
     animator->Play(getUpState_, getUpBlendSeconds_);
   }
 }

@@ -60,6 +60,7 @@ class Ragdoll final : public Component {
   float getUpBlendSeconds_ = 0.6f;
   std::string getUpState_ = "GetUp";
   bool limp_ = false;
+  bool fell_ = false;  // limp through a physics step: coming back is getting up
   std::vector<Rest> rest_;
 };
 

@@ -323,6 +323,12 @@ TEST_F(AnimatorTest, BackOnBlendsFromWhereThePoseWasLeft) {
   EXPECT_NEAR(ArmAngle(), 30, 1.0f);
   world.Step(16);
   EXPECT_NEAR(ArmAngle(), 0, 0.01f);
+  // An object put away and brought back (a pooled person) comes back in the animated pose.
+  root->SetActive(false);
+  arm->transform.SetLocalEulerAngles({60, 0, 0});
+  root->SetActive(true);
+  world.Step(1);
+  EXPECT_NEAR(ArmAngle(), 0, 0.01f);
 }
 
 TEST_F(AnimatorTest, InterruptingATransitionFadesFromTheReachedPose) {

@@ -147,6 +147,19 @@ TEST_P(RagdollTest, GetsUpWhenTheAnimatorComesBack) {
   EXPECT_LT(WorstJointGap(), 0.01f);
 }
 
+TEST_P(RagdollTest, RagdollAddedBeforeTheAnimatorDoesNotGetUpAtSpawn) {
+  SceneObject& other = world.Create("Other");
+  other.SetActive(false);
+  other.transform.SetPosition({3, 0, 0});
+  RagdollBuilder::Build(HumanoidBuilder::BuildSkeleton(other));
+  other.AddComponent<Animator>().SetController(HumanoidControllers::Locomotion());
+  other.SetActive(true);
+  Steps(3);
+  EXPECT_FALSE(other.GetComponent<Ragdoll>()->IsLimp());
+  EXPECT_EQ(other.GetComponent<Animator>()->GetCurrentStateInfo().name, "Locomotion");
+  EXPECT_NEAR(other.transform.Find("Hips")->Position().y, 0.95f, 0.02f);
+}
+
 TEST_P(RagdollTest, WithoutAnAnimatorItHangsLimp) {
   SceneObject& other = world.Create("Other");
   other.transform.SetPosition({3, 0, 0});
