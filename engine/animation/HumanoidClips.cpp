@@ -27,7 +27,7 @@ class ClipMaker {
   ClipMaker(const char* name, float length, bool loop)
       : clip_(std::make_shared<AnimationClip>(name, length, loop)) {}
 
-  ClipMaker& Set(HumanBone bone, ClipChannel channel, Keys keys) {
+  ClipMaker& Set(HumanBone bone, ClipChannel channel, const Keys& keys) {
     clip_->Curve(HumanBoneName(bone), channel, keys);
     return *this;
   }
@@ -41,7 +41,7 @@ class ClipMaker {
       key.first = std::fmod(key.first + length / 2, length);
     }
     std::sort(keys.begin(), keys.end());
-    return Set(bone, channel, std::move(keys));
+    return Set(bone, channel, keys);
   }
   // Left keys mirrored onto the right side: X and Y as they are, Z negated.
   ClipMaker& Sides(HumanBone left, HumanBone right, ClipChannel channel, Keys keys) {
@@ -51,7 +51,7 @@ class ClipMaker {
         key.second = -key.second;
       }
     }
-    return Set(right, channel, std::move(keys));
+    return Set(right, channel, keys);
   }
   std::shared_ptr<const AnimationClip> Done() { return std::move(clip_); }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/animation/BonePose.h"
@@ -38,7 +37,7 @@ class Ragdoll final : public Component {
   void SetGetUpBlendSeconds(float seconds) { getUpBlendSeconds_ = seconds; }
   // The animator state played when the ragdoll hands the bones back ("GetUp"); empty for none.
   const std::string& GetUpState() const { return getUpState_; }
-  void SetGetUpState(std::string state) { getUpState_ = std::move(state); }
+  void SetGetUpState(const std::string& state) { getUpState_ = state; }
 
  protected:
   void OnCreated() override;
