@@ -33,6 +33,7 @@ inline Vector3 FromDetour(const float* p) {
 inline unsigned short AreaFlags(int area) {
   return static_cast<unsigned short>(NavArea::Mask(area) & 0x7fffu);
 }
+// Finite and within 10^7 m of the origin (NaN fails too).
 bool IsFinite(Vector3 v);
 
 dtQueryFilter MakeFilter(uint32_t areaMask, const std::array<float, NavArea::COUNT>& costs,

@@ -18,9 +18,12 @@ size_t Align4(size_t size) {
   return (size + 3) & ~size_t{3};
 }
 
+// Coordinates past this would overflow Detour's squared distances into infinities.
+constexpr float MAX_COORD = 1e6f;
+
 bool Finite(const float* values, size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    if (!std::isfinite(values[i])) {
+    if (!std::isfinite(values[i]) || std::fabs(values[i]) > MAX_COORD) {
       return false;
     }
   }
@@ -67,7 +70,7 @@ bool CheckHeader(const dtMeshHeader& h, int maxPolys, std::string& fault) {
                     h.bmin[1],        h.bmin[2],        h.bmax[0],       h.bmax[1],
                     h.bmax[2],        h.bvQuantFactor};
   if (!Finite(values, std::size(values))) {
-    return Fail(fault, "tile has a non-finite value in its header");
+    return Fail(fault, "tile has a value out of range in its header");
   }
   for (int axis = 0; axis < 3; ++axis) {
     if (h.bmin[axis] > h.bmax[axis]) {
@@ -122,7 +125,7 @@ bool CheckDetourTile(std::span<const uint8_t> bytes, int maxPolys, std::string& 
   auto links = Section<dtOffMeshConnection>(base, offset, h.offMeshConCount);
 
   if (!Finite(verts.data(), verts.size()) || !Finite(detailVerts.data(), detailVerts.size())) {
-    return Fail(fault, "tile has a non-finite vertex");
+    return Fail(fault, "tile has a vertex out of range");
   }
   for (int i = 0; i < h.polyCount; ++i) {
     const dtPoly& p = polys[n(i)];
@@ -154,10 +157,15 @@ bool CheckDetourTile(std::span<const uint8_t> bytes, int maxPolys, std::string& 
       continue;
     }
     const dtPolyDetail& d = details[n(i)];
+    // Detour takes the nearest detail edge on faith, so every polygon needs a triangle.
+    if (d.triCount == 0) {
+      return Fail(fault, "tile has a polygon without detail triangles");
+    }
     if (size_t{d.vertBase} + d.vertCount > n(h.detailVertCount) ||
         size_t{d.triBase} + d.triCount > n(h.detailTriCount)) {
       return Fail(fault, "tile has a detail mesh past its arrays");
     }
+    bool boundary = false;
     for (int t = 0; t < d.triCount; ++t) {
       const uint8_t* tri = &detailTris[(size_t{d.triBase} + n(t)) * 4];
       for (int k = 0; k < 3; ++k) {
@@ -165,6 +173,11 @@ bool CheckDetourTile(std::span<const uint8_t> bytes, int maxPolys, std::string& 
           return Fail(fault, "tile has a detail triangle past its vertices");
         }
       }
+      // Edge flags, two bits per edge; Detour needs some edge on the outline to clamp to.
+      boundary |= (tri[3] & 0x15) != 0;
+    }
+    if (!boundary) {
+      return Fail(fault, "tile has a polygon without outline edges");
     }
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {

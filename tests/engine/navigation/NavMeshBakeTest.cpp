@@ -14,7 +14,11 @@ namespace {
 
 using ::testing::IsSupersetOf;
 
-TEST(NavMeshBake, FixtureHasTheThreeAreasAndNothingOnRoofs) {
+using NavMeshBake = NavQuietTest;
+using NavMeshPathTest = NavQuietTest;
+using NavMeshRaycast = NavQuietTest;
+
+TEST_F(NavMeshBake, FixtureHasTheThreeAreasAndNothingOnRoofs) {
   auto mesh = NavFixtureMesh();
   ASSERT_NE(mesh, nullptr);
   EXPECT_GT(mesh->TileCount(), 1);
@@ -35,7 +39,7 @@ struct PointCase {
   int area;  // -1: no mesh within a metre
 };
 
-class NavMeshPoint : public ::testing::TestWithParam<PointCase> {};
+class NavMeshPoint : public NavQuietTest, public ::testing::WithParamInterface<PointCase> {};
 
 TEST_P(NavMeshPoint, SampleFindsTheAreaOrNothing) {
   const PointCase& c = GetParam();
@@ -62,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCase{"outside", {60, 0, 0}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NavMeshBake, CourtyardStaysWhenIslandsAreKept) {
+TEST_F(NavMeshBake, CourtyardStaysWhenIslandsAreKept) {
   NavMeshBuildSettings settings;
   settings.minIslandArea = 0;
   auto mesh = NavMeshBaker::Bake(NavFixtureInput(settings));
@@ -72,7 +76,7 @@ TEST(NavMeshBake, CourtyardStaysWhenIslandsAreKept) {
   EXPECT_EQ(hit->area, PAVEMENT);
 }
 
-TEST(NavMeshBake, LinkIsKeptWithItsArea) {
+TEST_F(NavMeshBake, LinkIsKeptWithItsArea) {
   auto links = NavFixtureMesh()->Links();
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].area, CROSSING);
@@ -81,7 +85,7 @@ TEST(NavMeshBake, LinkIsKeptWithItsArea) {
   EXPECT_NEAR(links[0].end.x, 6, 0.01f);
 }
 
-TEST(NavMeshBake, NothingWalkableBakesNothingAndSaysSo) {
+TEST_F(NavMeshBake, NothingWalkableBakesNothingAndSaysSo) {
   LogCapture log;
   NavMeshBuildInput input;
   NavMeshBuildSource& wall = input.sources.emplace_back();
@@ -93,7 +97,7 @@ TEST(NavMeshBake, NothingWalkableBakesNothingAndSaysSo) {
   EXPECT_TRUE(log.Contains(LogLevel::WARNING, "no walkable triangle"));
 }
 
-TEST(NavMeshBake, BadSourcesAreLoggedAndLeftOut) {
+TEST_F(NavMeshBake, BadSourcesAreLoggedAndLeftOut) {
   LogCapture log;
   NavMeshBuildInput input = NavFixtureInput();
   NavMeshBuildSource& broken = input.sources.emplace_back();
@@ -110,7 +114,7 @@ TEST(NavMeshBake, BadSourcesAreLoggedAndLeftOut) {
   EXPECT_TRUE(log.Contains(LogLevel::WARNING, "'WrongArea' has area 40"));
 }
 
-TEST(NavMeshBake, HashFollowsEveryPartOfTheInput) {
+TEST_F(NavMeshBake, HashFollowsEveryPartOfTheInput) {
   NavMeshBuildInput base = NavFixtureInput();
   const uint64_t hash = base.Hash();
   EXPECT_EQ(NavFixtureInput().Hash(), hash);
@@ -133,7 +137,7 @@ struct PathCase {
   NavPathStatus status;
 };
 
-class NavMeshPathTable : public ::testing::TestWithParam<PathCase> {};
+class NavMeshPathTable : public NavQuietTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(NavMeshPathTable, AcrossTheRoad) {
   const PathCase& c = GetParam();
@@ -164,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                                NavPathStatus::INVALID}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NavMeshPath, PedestrianDetoursOverTheCrossingAndNeverTheRoad) {
+TEST_F(NavMeshPathTest, PedestrianDetoursOverTheCrossingAndNeverTheRoad) {
   const NavMesh& mesh = *NavFixtureMesh();
   NavMeshPath direct;
   NavMeshPath walker;
@@ -182,7 +186,7 @@ TEST(NavMeshPath, PedestrianDetoursOverTheCrossingAndNeverTheRoad) {
   }
 }
 
-TEST(NavMeshRaycast, StopsAtTheWallAndPassesOpenPavement) {
+TEST_F(NavMeshRaycast, StopsAtTheWallAndPassesOpenPavement) {
   const NavMesh& mesh = *NavFixtureMesh();
   EXPECT_FALSE(mesh.Raycast({-10, KERB, -5}, {-10, KERB, 5}).has_value());
   auto hit = mesh.Raycast({10, KERB, -5}, {10, KERB, 5});

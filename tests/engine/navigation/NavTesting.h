@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuildInput.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -30,6 +31,18 @@ void BuildNavFixture(Scene& scene);
 NavMeshBuildInput NavFixtureInput(NavMeshBuildSettings settings = {});
 // The fixture baked with default settings, shared by every test.
 std::shared_ptr<NavMesh> NavFixtureMesh();
+
+// Keeps the console quiet while it lives, as HeadlessWorld does, for tests without a world.
+class QuietConsole {
+ public:
+  QuietConsole() { Log::SetConsoleEnabled(false); }
+  ~QuietConsole() { Log::SetConsoleEnabled(true); }
+};
+
+class NavQuietTest : public ::testing::Test {
+ protected:
+  QuietConsole quiet;
+};
 
 // A scratch folder under the system's temporary folder, removed with the object.
 class TempDir {
