@@ -18,7 +18,10 @@ void SceneObject::SetLayer(int layer) {
                std::to_string(layer_));
     return;
   }
-  layer_ = layer;
+  if (layer != layer_) {
+    layer_ = layer;
+    transform.Touch();
+  }
 }
 
 bool SceneObject::ActiveInHierarchy() const {

@@ -10,9 +10,10 @@
 namespace engine {
 namespace {
 
+std::atomic<uint64_t> poseCounter{0};
+
 uint64_t NextVersion() {
-  static std::atomic<uint64_t> counter{0};
-  return ++counter;
+  return ++poseCounter;
 }
 
 }  // namespace
@@ -261,6 +262,14 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     }
   }
   return false;
+}
+
+uint64_t Transform::PoseEpoch() {
+  return poseCounter.load();
+}
+
+void Transform::Touch() {
+  localVersion_ = NextVersion();
 }
 
 uint64_t Transform::PoseVersion() const {

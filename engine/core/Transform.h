@@ -82,11 +82,17 @@ class Transform {
 
   // Bumped on every change of this pose or an ancestor's; physics compares it to sync bodies.
   uint64_t PoseVersion() const;
+  // Bumped by every pose change anywhere (and by layer changes): while it stands still, nothing
+  // any world mirrors has moved.
+  static uint64_t PoseEpoch();
 
  private:
   friend class SceneObject;
   friend class Scene;
   friend class Engine;
+  // Marks the pose as changed without moving it (a layer change that mirrors must notice).
+  void Touch();
+
   SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

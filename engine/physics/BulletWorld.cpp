@@ -601,6 +601,10 @@ void BulletWorld::ApplyBodyProperties(BodyProxy& b) {
 // ---- pose sync ----
 
 void BulletWorld::Sync(bool everything) {
+  // Queries ask for a sync each time; when nothing moved or changed since the last one, skip it.
+  if (!everything && !anyDirty_ && !moversChanged_ && Transform::PoseEpoch() == syncedEpoch_) {
+    return;
+  }
   Flush();
   for (auto& b : bodies_) {
     SyncBody(*b);
@@ -624,6 +628,7 @@ void BulletWorld::Sync(bool everything) {
     }
   }
   Flush();
+  syncedEpoch_ = Transform::PoseEpoch();
 }
 
 void BulletWorld::SyncBody(BodyProxy& b) {

@@ -159,6 +159,7 @@ class BulletWorld {
   btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
 
  private:
+  uint64_t syncedEpoch_ = 0;  // pose epoch at the last sync
   struct RayHitRecord;
   void Flush();
   void RebuildCollider(ColliderProxy& proxy);
