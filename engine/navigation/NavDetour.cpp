@@ -7,7 +7,9 @@
 namespace engine::navigation_internal {
 
 bool IsFinite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  // Far positions overflow Detour's squared distances, so they count as unusable too.
+  constexpr float LIMIT = 1e7f;
+  return std::fabs(v.x) <= LIMIT && std::fabs(v.y) <= LIMIT && std::fabs(v.z) <= LIMIT;
 }
 
 dtQueryFilter MakeFilter(uint32_t areaMask, const std::array<float, NavArea::COUNT>& costs,

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -197,6 +198,19 @@ TEST_F(NavMeshRaycast, StopsAtTheWallAndPassesOpenPavement) {
   // A pedestrian's ray stops at the road; a car's passes over it.
   EXPECT_TRUE(mesh.Raycast({-10, KERB, -5}, {10, KERB, -5}, PEDESTRIAN).has_value());
   EXPECT_FALSE(mesh.Raycast({-4, 0, -5}, {4, 0, -5}, CAR).has_value());
+}
+
+TEST_F(NavMeshRaycast, QueriesFromNowhereFindNothing) {
+  const NavMesh& mesh = *NavFixtureMesh();
+  const float nan = std::nanf("");
+  for (Vector3 bad : {Vector3{nan, 0, 0}, Vector3{1e30f, 0, 1e30f}, Vector3{0, -1e20f, 0}}) {
+    NavMeshPath path;
+    EXPECT_FALSE(mesh.CalculatePath(bad, {-10, KERB, 0}, NavArea::ALL_AREAS, path));
+    EXPECT_FALSE(mesh.CalculatePath({-10, KERB, 0}, bad, NavArea::ALL_AREAS, path));
+    EXPECT_FALSE(mesh.SamplePosition(bad, 5.0f).has_value());
+    EXPECT_TRUE(mesh.Raycast(bad, {-10, KERB, 0}).has_value())
+        << "a ray from off the mesh hits at once";
+  }
 }
 
 }  // namespace
