@@ -193,3 +193,26 @@ TEST_F(QueryTest, SphereRadiusScalesWithTheLargestAxisOfTheWorldScale) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(QueryTest, BackToBackQueriesSeeALayerChangeAndATriggerMovedBetweenThem) {
+  auto first = physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Of(1), QueryTriggers::INCLUDE);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->collider, trigger);
+  trigger->Owner().SetLayer(4);  // no step between the queries
+  auto second =
+      physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Of(1), QueryTriggers::INCLUDE);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->collider, boxes[0]);
+  trigger->Owner().SetLayer(1);
+  trigger->Owner().transform.SetPosition({0, 0, -3});
+  auto behind =
+      physics.Raycast({0, 0, 0}, {0, 0, -1}, 100, LayerMask::Of(1), QueryTriggers::INCLUDE);
+  ASSERT_TRUE(behind);
+  EXPECT_EQ(behind->collider, trigger);
+}
+
+}  // namespace
+}  // namespace engine::testing
