@@ -1,9 +1,8 @@
-// The car controller on a car's root, beside the car's rigid body: it turns the driving inputs
-// into the torque, brake and steering of its four wheel colliders, runs the engine and the
-// automatic gearbox, holds the car level with anti-roll bars, tracks damage from hard hits and
-// drives the lamps' state. While AI-controlled it takes its inputs from code only; otherwise
-// the player's controls (keyboard, pad, the bound dashboard) overwrite them every frame.
-// With can-control off nothing is driven and the parking brake holds the car.
+// The car controller on a car's root, beside its rigid body: it turns the driving inputs into
+// torque, brake and steering of its four wheel colliders, runs the engine and the automatic
+// gearbox, holds the car level with anti-roll bars, tracks damage from hard hits and keeps the
+// lamps' state. AI-controlled, it takes inputs from code only; otherwise the player's controls
+// overwrite them every frame. Without can-control nothing drives and the parking brake holds.
 #pragma once
 
 #include <array>

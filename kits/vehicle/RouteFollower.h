@@ -1,10 +1,8 @@
-// The computer driver of the kit, one per car, on the car's root beside its controller. It
-// heads for the route point at targetIndex (or, in chase mode, for the chase target); each
-// time the car comes within the route's pass distance of that point, the index and the passed
-// count grow by one, and past the last point the index returns to 0 and the lap count grows.
-// With drive on it steers, accelerates and brakes the car (which it marks AI-controlled);
-// with drive off it writes nothing and only counts. Feeler rays on the obstacle layers, to the
-// sides, diagonally ahead and straight ahead, push the steering away from what they meet.
+// The kit's computer driver, on a car's root beside its controller. It heads for route point
+// targetIndex (in chase mode, for the chase target); within the route's pass distance of it, the
+// index and the passed count grow, and past the last point the index wraps to 0 and the lap
+// count grows. With drive on it steers, accelerates and brakes the car (marked AI-controlled),
+// with drive off it only counts. Side, wide and tight feeler rays push it away from obstacles.
 #pragma once
 
 #include "engine/core/Component.h"

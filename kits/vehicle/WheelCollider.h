@@ -1,9 +1,8 @@
-// A wheel on a rigid body. Its transform is the suspension's mount point: each physics step a
-// ray of suspensionDistance + radius goes down its up axis; while it meets ground the wheel
-// holds the body up with its spring and damper and grips with tyre forces at the contact, and
-// motor and brake torque act along its heading (steered by steerAngle about its up; positive
-// turns toward +X). It is no physics collider and raises no contact or trigger events. It
-// works on any dynamic body under it, a car's or a trailer's.
+// A wheel on a rigid body. Its transform is the suspension's mount: each physics step a ray of
+// suspensionDistance + radius goes down its up axis; on ground the wheel holds the body up with
+// spring and damper and grips with tyre forces at the contact, motor and brake torque acting
+// along its heading (steerAngle about its up, positive toward +X). It is no physics collider and
+// raises no contact or trigger events; it works under any dynamic body (a car, a trailer).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -2,6 +2,7 @@
 // what stops it from driving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/kits/vehicle/VehicleTesting.h"
@@ -93,6 +94,33 @@ TEST_P(SteeringTest, PositiveSteerTurnsClockwiseSeenFromAbove) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, SteeringTest,
                          ::testing::Values(SteerCase{1, 1}, SteerCase{-1, -1}, SteerCase{0.5f, 1}));
+
+class RolloverTest : public VehicleTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RolloverTest, AHighCarFlungIntoAFullLockTipsUnlessItsAntiRollBarsHoldIt) {
+  float antiRoll = GetParam();
+  CarRig rig;
+  rig.centerOfMass = {0, 0.6f, 0};  // a metre above the ground: a van loaded on its roof
+  CarController& car = Car({}, 0, rig);
+  car.maxSpeedKmh = 70;
+  car.RecomputeTorqueCurve();
+  car.antiRollFrontHorizontal = car.antiRollRearHorizontal = antiRoll;
+  Drive(car, 6);
+  car.inputs.steer = 1;
+  float lowest = 1;
+  for (int i = 0; i < 150; ++i) {
+    Steps(1);
+    lowest = std::min(lowest, car.OwnerTransform().Up().y);
+  }
+  if (antiRoll == 0) {
+    EXPECT_LT(lowest, 0) << "rolled over";
+  } else {
+    EXPECT_GT(lowest, 0.98f) << "leans, but stays on its wheels";
+    EXPECT_LT(lowest, 0.9999f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AntiRoll, RolloverTest, ::testing::Values(0.0f, 7000.0f));
 
 TEST_F(DrivingTest, HeldBrakeAtAStandstillReversesWithAutomaticReverse) {
   CarController& car = Car();
