@@ -527,7 +527,7 @@ class Generator {
   }
 
   // Lane points: along every lane of every edge, right-hand traffic, joined at the junctions
-  // to the lanes of the other edges there (a U-turn only at a dead end).
+  // to every lane of the other edges there (a U-turn only at a dead end).
   void EmitTraffic() {
     struct Lane {
       int first, last;
@@ -570,9 +570,9 @@ class Generator {
     }
     for (const Lane& in : lanes) {
       bool turned = false;
+      // Any lane of the next edge: a junction is where cars change lanes.
       for (const Lane& out : lanes) {
-        int wanted = std::min(in.index, edges_[out.edge].lanes - 1);
-        if (out.fromNode == in.toNode && out.edge != in.edge && out.index == wanted) {
+        if (out.fromNode == in.toNode && out.edge != in.edge) {
           points[in.last].next.push_back(out.first);
           turned = true;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/layout/CityPalette.h"
 #include "engine/core/Log.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -20,16 +21,20 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 
-constexpr Rgb GRASS{96, 140, 72};
-constexpr Rgb PARK{110, 165, 80};
-constexpr Rgb WATER{64, 120, 190};
-constexpr Rgb DEEP_WATER{38, 82, 150};
-constexpr Rgb LOT{150, 150, 145};
-constexpr Rgb ROAD{62, 62, 66};
-constexpr Rgb CROSSING{200, 200, 200};
-constexpr Rgb PAVEMENT{182, 178, 170};
-constexpr Rgb WALL{110, 105, 100};
-constexpr Rgb TREE{48, 92, 40};
+constexpr Rgb Opaque(content::Rgba8 c) {
+  return {c.r, c.g, c.b};
+}
+
+constexpr Rgb GRASS = Opaque(content::palette::GRASS);
+constexpr Rgb PARK = Opaque(content::palette::PARK);
+constexpr Rgb WATER = Opaque(content::palette::WATER);
+constexpr Rgb DEEP_WATER = Opaque(content::palette::DEEP_WATER);
+constexpr Rgb LOT = Opaque(content::palette::LOT);
+constexpr Rgb ROAD = Opaque(content::palette::ROAD);
+constexpr Rgb CROSSING = Opaque(content::palette::MARKING);
+constexpr Rgb PAVEMENT = Opaque(content::palette::PAVEMENT);
+constexpr Rgb WALL = Opaque(content::palette::WALL);
+constexpr Rgb TREE = Opaque(content::palette::TREE_CROWN);
 constexpr Rgb LABEL{255, 255, 255};
 constexpr Rgb OUTLINE{20, 20, 20};
 
@@ -126,11 +131,10 @@ class Canvas {
 };
 
 Rgb Shade(float height, int palette) {
-  // Taller buildings read lighter; the palette tints them a little.
-  static constexpr Rgb TINTS[] = {{150, 120, 110}, {140, 135, 125}, {120, 125, 140},
-                                  {155, 140, 115}, {130, 120, 130}, {125, 135, 125},
-                                  {170, 150, 120}, {120, 150, 170}, {190, 80, 70}};
-  Rgb base = TINTS[std::clamp(palette, 0, 8)];
+  // Taller buildings read lighter.
+  const auto& colours = content::palette::BUILDINGS;
+  Rgb base = Opaque(
+      colours[static_cast<size_t>(std::clamp(palette, 0, static_cast<int>(colours.size()) - 1))]);
   float f = std::clamp(0.7f + height / 120.0f, 0.7f, 1.3f);
   auto channel = [f](std::uint8_t v) {
     return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f, 0.0f, 255.0f));

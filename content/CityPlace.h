@@ -1,0 +1,28 @@
+// Marks a named place of the city (a garage place, a police post, a mission start): its kind
+// and index as the layout gives them, and the localisation id of its title. The game's Parts
+// find their places through it and add their own components to the same object.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace content {
+
+class CityPlace final : public engine::Component {
+ public:
+  CITYDRIVE_COMPONENT(CityPlace)
+
+  std::string kind;
+  int index = 0;
+  std::string titleId;  // empty: the place has no title
+
+  // The active places of `kind` in the loaded scenes, in index order.
+  static std::vector<CityPlace*> FindAll(std::string_view kind);
+  // Null when there is none.
+  static CityPlace* Find(std::string_view kind, int index = 0);
+};
+
+}  // namespace content

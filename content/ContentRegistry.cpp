@@ -1,0 +1,27 @@
+#include "content/ContentRegistry.h"
+
+#include <string>
+
+#include "content/CarTemplates.h"
+#include "content/CityScene.h"
+#include "content/Layers.h"
+#include "content/MenuScenes.h"
+#include "content/PropTemplates.h"
+#include "content/TuningTemplates.h"
+#include "engine/scene/SceneManager.h"
+
+namespace content {
+
+void RegisterAll() {
+  RegisterLayers();
+  engine::SceneManager::SetBuildList({
+      {std::string(MAIN_MENU_SCENE), BuildMainMenu},
+      {std::string(CityScene::NAME), [](engine::Scene& scene) { CityScene::Build(scene); }},
+      {std::string(LOADING_SCENE), BuildLoadingScene},
+  });
+  RegisterCarTemplates();
+  RegisterPropTemplates();
+  RegisterTuningTemplates();
+}
+
+}  // namespace content

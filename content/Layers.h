@@ -1,0 +1,90 @@
+// The layer plan: every named layer the game uses and the masks the Parts' fields take, in one
+// place. Trigger-only layers hold nothing but trigger volumes and never appear in a mask that
+// looks for solid things (obstacles, weapon hits, ground); the player-car layer holds the
+// player's own cars and nothing else. The content checker enforces both on every template and
+// scene.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "engine/core/LayerMask.h"
+
+namespace content {
+
+namespace layers {
+inline constexpr int DEFAULT = 0;
+inline constexpr int GROUND = 1;  // ground, roads, pavements, lots
+inline constexpr int BUILDINGS = 2;
+inline constexpr int WATER = 4;  // trigger-only: lake and deep water volumes
+inline constexpr int UI = 5;
+inline constexpr int PROPS = 6;         // street furniture: lamps, trees, cash machines, pumps
+inline constexpr int PLAYER = 8;        // the walking player
+inline constexpr int PLAYER_CAR = 9;    // the player's own cars, and nothing else
+inline constexpr int TRAFFIC_CAR = 10;  // traffic
+inline constexpr int AI_CAR = 11;       // computer-driven cars (race and online opponents)
+inline constexpr int REMOTE_CAR = 12;   // other players' cars online
+inline constexpr int TRAILER = 13;
+inline constexpr int PEDESTRIAN = 14;    // pedestrians and mission people
+inline constexpr int INTERACTIVE = 15;   // interactive car parts and objects, thumbs
+inline constexpr int MISSION_ZONE = 16;  // trigger-only: mission start and finish volumes
+inline constexpr int POLICE_ZONE = 17;   // trigger-only: police post volumes
+inline constexpr int PICKUP = 18;        // trigger-only: world pickups
+inline constexpr int PLACE_ZONE = 19;    // trigger-only: dealer, service, gas station volumes
+}  // namespace layers
+
+struct LayerInfo {
+  int layer;
+  std::string_view name;
+};
+
+// Every named layer of the plan, in layer order.
+std::span<const LayerInfo> LayerPlan();
+// Names every layer of the plan (engine::LayerMask::SetLayerName). Safe to call again.
+void RegisterLayers();
+bool IsTriggerOnlyLayer(int layer);
+
+namespace masks {
+using engine::LayerMask;
+inline constexpr LayerMask TRIGGER_ONLY =
+    LayerMask::Of(layers::WATER) | LayerMask::Of(layers::MISSION_ZONE) |
+    LayerMask::Of(layers::POLICE_ZONE) | LayerMask::Of(layers::PICKUP) |
+    LayerMask::Of(layers::PLACE_ZONE);
+inline constexpr LayerMask PLAYER = LayerMask::Of(layers::PLAYER);
+inline constexpr LayerMask PLAYER_CAR = LayerMask::Of(layers::PLAYER_CAR);
+// The player on foot or in one of their cars: what mission, police, pickup, water and place
+// volumes react to.
+inline constexpr LayerMask PLAYER_OR_CAR = PLAYER | PLAYER_CAR;
+inline constexpr LayerMask CARS = LayerMask::Of(layers::PLAYER_CAR) |
+                                  LayerMask::Of(layers::TRAFFIC_CAR) |
+                                  LayerMask::Of(layers::AI_CAR) | LayerMask::Of(layers::REMOTE_CAR);
+// What wheels stand on and the walking player's motor collides with.
+inline constexpr LayerMask GROUND = LayerMask::Of(layers::DEFAULT) | LayerMask::Of(layers::GROUND) |
+                                    LayerMask::Of(layers::BUILDINGS) | LayerMask::Of(layers::PROPS);
+// Solid things in the way: for computer drivers, pedestrians' sight and the cameras.
+inline constexpr LayerMask OBSTACLES =
+    GROUND | CARS | LayerMask::Of(layers::TRAILER) | LayerMask::Of(layers::PEDESTRIAN) | PLAYER;
+// What the player's weapon can hit: everything solid but the player and their own cars.
+inline constexpr LayerMask WEAPON =
+    GROUND | LayerMask::Of(layers::TRAFFIC_CAR) | LayerMask::Of(layers::AI_CAR) |
+    LayerMask::Of(layers::REMOTE_CAR) | LayerMask::Of(layers::TRAILER) |
+    LayerMask::Of(layers::PEDESTRIAN);
+// What the interaction scanner looks for around the walking player.
+inline constexpr LayerMask INTERACTION = LayerMask::Of(layers::INTERACTIVE);
+
+static_assert((OBSTACLES.bits & TRIGGER_ONLY.bits) == 0);
+static_assert((WEAPON.bits & TRIGGER_ONLY.bits) == 0);
+static_assert((WEAPON.bits & PLAYER_CAR.bits) == 0);
+}  // namespace masks
+
+struct MaskInfo {
+  std::string_view name;
+  engine::LayerMask mask;
+  // Masks of solid contacts (ray casts, obstacles): trigger-only layers must stay out.
+  bool solidOnly;
+};
+
+// Every mask of the plan, for the content checker.
+std::span<const MaskInfo> MaskPlan();
+
+}  // namespace content

@@ -1,0 +1,25 @@
+// The templates of the city's people and things, each standing on the ground at its origin,
+// facing +Z:
+//   "Pedestrian": a capsule body (kinematic, layer Pedestrian) with limbs as children named
+//     after the humanoid bones (Hips / Spine / Chest / Neck / Head, LeftUpperArm /
+//     LeftLowerArm / LeftHand, ..., LeftUpperLeg / LeftLowerLeg / LeftFoot, ...).
+//   "Trailer": a towed platform (rigid body, layer Trailer) with two wheel models, a "Hitch"
+//     at its front end and a "CargoPoint" on the deck.
+//   "CashMachine": a street cash machine (layer Props) with "Screen", "CashSlot" and a
+//     "TowPoint" where a rope or a trailer takes it.
+//   "GasPump": a pump (layer Props) with its "Pistol" resting in the "Holster"; the hose runs
+//     from "HoseAnchor" on the pump to "Pistol/HoseAnchor"; "Pistol/Tip" is the nozzle.
+#pragma once
+
+#include <string_view>
+
+namespace content {
+
+inline constexpr std::string_view PEDESTRIAN_TEMPLATE = "Pedestrian";
+inline constexpr std::string_view TRAILER_TEMPLATE = "Trailer";
+inline constexpr std::string_view CASH_MACHINE_TEMPLATE = "CashMachine";
+inline constexpr std::string_view GAS_PUMP_TEMPLATE = "GasPump";
+
+void RegisterPropTemplates();
+
+}  // namespace content
