@@ -72,7 +72,7 @@ Gasoline& CarBodyFitting::FitTankAndOdometer(engine::SceneObject& root, const st
   Gasoline& tank = *root.GetOrAddComponent<Gasoline>();
   tank.carId = carId;
   if (engine::Transform* lid = root.transform.Find("FuelLid")) {
-    engine::Vector3 filler = lid->LocalPosition() + engine::Vector3(0.05f, 0, -0.09f);
+    engine::Vector3 filler = lid->LocalPosition() + engine::Vector3{0.05f, 0, -0.09f};
     engine::SceneObject& dock = Child(root, "FuelFiller", filler);
     dock.transform.SetLocalEulerAngles({0, -90, 0});  // facing the filler from outside
     tank.pistolPosition = &dock;
@@ -88,9 +88,9 @@ GasolineUI& CarBodyFitting::FitFuelGauge(engine::SceneObject& gauge, engine::Ima
   fill.type = engine::ImageType::FILLED;
   fill.fillMethod = engine::FillMethod::HORIZONTAL;
   GasolineImageFillGradient& paint = *fill.Owner().GetOrAddComponent<GasolineImageFillGradient>();
-  paint.gradient.SetKeys({{engine::Color(0.9f, 0.1f, 0.1f, 1), 0},
-                          {engine::Color(0.95f, 0.8f, 0.1f, 1), 0.5f},
-                          {engine::Color(0.1f, 0.85f, 0.2f, 1), 1}},
+  paint.gradient.SetKeys({{engine::Color{0.9f, 0.1f, 0.1f, 1}, 0},
+                          {engine::Color{0.95f, 0.8f, 0.1f, 1}, 0.5f},
+                          {engine::Color{0.1f, 0.85f, 0.2f, 1}, 1}},
                          {{1, 0}, {1, 1}});
   ui.onGasolineChanged.AddPersistentCall<engine::Image>(
       &fill, [](engine::Image& image, float level) { image.SetFillAmount(level); });

@@ -100,7 +100,7 @@ engine::Routine GUIGroup::Fade(float from, float to, float fromScale, float toSc
     Group().alpha = from + (to - from) * t;
     if (useScale) {
       float scale = fromScale + (toScale - fromScale) * t;
-      OwnerTransform().SetLocalScale(engine::Vector3(scale, scale, scale));
+      OwnerTransform().SetLocalScale(engine::Vector3{scale, scale, scale});
     }
   }
   co_await engine::WaitFrame{};

@@ -338,7 +338,7 @@ TEST_F(TrunkTest, CargoGoesIntoTheFirstFreeActiveSlot) {
   engine::SceneObject& third = Box("Third");
   EXPECT_EQ(trunk->PutNext(third), nullptr);
   EXPECT_EQ(third.transform.Parent(), nullptr);
-  EXPECT_EQ(third.transform.Position(), engine::Vector3(5, 0, 5)) << "left where it was";
+  EXPECT_EQ(third.transform.Position(), (engine::Vector3{5, 0, 5})) << "left where it was";
 }
 
 TEST_F(TrunkTest, CargoTakenOutIsSolidAgainWithItsOwnSwitchedOffPartsLeftOff) {
@@ -349,7 +349,7 @@ TEST_F(TrunkTest, CargoTakenOutIsSolidAgainWithItsOwnSwitchedOffPartsLeftOff) {
   EXPECT_EQ(trunk->GetCargo(*slots[0], hand.transform), &box);
   EXPECT_TRUE(slots[0]->Empty());
   EXPECT_EQ(box.transform.Parent(), &hand.transform);
-  EXPECT_EQ(box.transform.Position(), engine::Vector3(0, 2, 3));
+  EXPECT_EQ(box.transform.Position(), (engine::Vector3{0, 2, 3}));
   EXPECT_TRUE(box.GetComponent<engine::BoxCollider>()->Enabled());
   EXPECT_FALSE(box.transform.Find("Handle")->Owner().GetComponent<engine::BoxCollider>()->Enabled())
       << "it was off before it went in";
@@ -378,7 +378,7 @@ class GasolineUITest : public ::testing::Test {
     image = &fill.AddComponent<engine::Image>();
     image->type = engine::ImageType::FILLED;
     paint = &fill.AddComponent<GasolineImageFillGradient>();
-    paint->gradient.SetKeys({{engine::Color(1, 0, 0, 1), 0}, {engine::Color(0, 1, 0, 1), 1}},
+    paint->gradient.SetKeys({{engine::Color{1, 0, 0, 1}, 0}, {engine::Color{0, 1, 0, 1}, 1}},
                             {{1, 0}});
     gauge = &hud.AddComponent<GasolineUI>();
     gauge->indicator = &lamp.AddComponent<engine::RectTransform>();

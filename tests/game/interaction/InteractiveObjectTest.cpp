@@ -96,7 +96,7 @@ TEST_F(InteractiveObjectTest, APartThatNeitherMovesNorTurnsStillFlipsAndTakesIts
   world.Step(2, FRAME);
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
   EXPECT_TRUE(window.IsOpened());
-  EXPECT_EQ(o.transform.LocalPosition(), engine::Vector3(3, 3, 3));
+  EXPECT_EQ(o.transform.LocalPosition(), (engine::Vector3{3, 3, 3}));
 }
 
 TEST_F(InteractiveObjectTest, DisablingMidwayLeavesAnIntermediatePoseWithoutTheFinish) {

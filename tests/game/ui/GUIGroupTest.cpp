@@ -105,7 +105,7 @@ TEST_F(GUIGroupTest, ScaleFollowsTheFadeFromTheFirstStep) {
   group->useScale = true;
   group->minScale = 0.5f;
   group->maxScale = 1.5f;
-  panel->transform.SetLocalScale(engine::Vector3(7, 7, 7));
+  panel->transform.SetLocalScale(engine::Vector3{7, 7, 7});
   group->Show();
   Frames(1);
   EXPECT_FLOAT_EQ(panel->transform.LocalScale().x, 7) << "not written before the first step";
