@@ -295,6 +295,24 @@ TEST_F(CarStateTest, TheDistanceIsReadWhenEnabledAndStoredWhenDisabled) {
   EXPECT_FLOAT_EQ(meter.TotalPassedDistance(), 42);
 }
 
+TEST(CarStateShutdownTest, ClosingTheEngineStoresTheLevelAndTheDistance) {
+  engine::Prefs::SetCurrent(nullptr);
+  {
+    engine::testing::HeadlessWorld world;
+    engine::SceneObject& car = world.Create("Car");
+    car.SetActive(false);
+    car.AddComponent<Gasoline>().carId = "van";
+    car.AddComponent<Odometer>().carId = "van";
+    car.SetActive(true);
+    world.Step(1);
+    car.GetComponent<Gasoline>()->gasoline = 0.4f;
+    car.GetComponent<Odometer>()->SetPassedDistance(12);
+  }  // the app's shutdown closes its scenes the same way
+  EXPECT_FLOAT_EQ(engine::Prefs::Current()->GetFloat(HashedKey("van_gasoline"), -1), 0.4f);
+  EXPECT_FLOAT_EQ(engine::Prefs::Current()->GetFloat(HashedKey("van_passed_distance"), -1), 12);
+  engine::Prefs::SetCurrent(nullptr);
+}
+
 // ---- trunk ----
 
 class TrunkTest : public ::testing::Test {
