@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "game/interaction/CarBodyFitting.h"
 #include "kits/vehicle/CarBuilder.h"
 #include "kits/vehicle/CarController.h"
 
@@ -268,6 +269,14 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
   }
   BuildBody(root, model);
   BuildWheels(root, model);
+  if (kind == CarTemplateKind::TRAFFIC) {
+    return;
+  }
+  game::CarBodyFitting::FitParts(root);
+  // Only the player's own parked car keeps a tank and an odometer under its catalogue id.
+  if (kind == CarTemplateKind::GAME) {
+    game::CarBodyFitting::FitTankAndOdometer(root, std::string(model.id));
+  }
 }
 
 void RegisterCarTemplates() {

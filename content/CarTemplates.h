@@ -8,7 +8,9 @@
 //   HeadLightL/R (with a spot Light child, off), TailLightL/R, IndicatorFL/FR/RL/RR
 //   NumberPlateFront, NumberPlateRear, GetOutPoint (beside the driver's door)
 // The drivable kinds add the vehicle kit's rigid body, wheel colliders FL/FR/RL/RR and car
-// controller. The one collider that is no trigger sits on the kind's car layer.
+// controller. The one collider that is no trigger sits on the kind's car layer. All but the
+// traffic car get the game's body state on their openable parts; the player's own parked car
+// also its tank and odometer.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/CityScene.h"
+#include "content/GarageStandIn.h"
 #include "content/Layers.h"
 #include "content/MenuScenes.h"
 #include "content/PropTemplates.h"
@@ -22,6 +23,7 @@ void RegisterAll() {
   RegisterCarTemplates();
   RegisterPropTemplates();
   RegisterTuningTemplates();
+  CityScene::AddWiring(std::string(GarageStandIn::NAME), GarageStandIn::Wire);
 }
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "content/WaterBody.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -19,6 +20,8 @@
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "kits/vehicle/CarCamera.h"
+#include "kits/vehicle/CarController.h"
 #include "tests/content/ContentTesting.h"
 
 namespace content::testing {
@@ -200,6 +203,35 @@ TEST_F(CitySceneTest, WiringAddedByAGameStepRunsAfterTheCityIsBuilt) {
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(world.engine.FindObject("Wired"));
   CityScene::AddWiring("test", [](engine::Scene&, const CityLayout&) {});
+}
+
+TEST_F(CitySceneTest, TheFirstFreeCarStandsAtItsGarageAndDrivesOffWithTheKeyboard) {
+  const LayoutPlace* garage = layout_->FindPlace(place::GARAGE, 0);
+  ASSERT_TRUE(garage);
+  kits::CarController* car = nullptr;
+  for (kits::CarController* c : world.engine.FindComponents<kits::CarController>()) {
+    if (c->canControl) {
+      EXPECT_FALSE(car) << "two cars answer the keyboard";
+      car = c;
+    }
+  }
+  ASSERT_TRUE(car);
+  Vector3 start = car->Owner().transform.Position();
+  EXPECT_LT(Vector3::Distance(start, {garage->position.x, garage->position.y, garage->position.z}),
+            0.5f);
+  EXPECT_TRUE(world.engine.FindComponent<kits::CarCamera>());
+  EXPECT_EQ(engine::Camera::Main(), world.engine.FindComponent<kits::CarCamera>()
+                                        ->Pivot()
+                                        .Owner()
+                                        .GetComponent<engine::Camera>());
+  world.Step(90);  // the engine starts
+  engine::InputSystem::Current().InjectKey(engine::KeyCode::W, true);
+  world.Step(120);
+  engine::InputSystem::Current().InjectKey(engine::KeyCode::W, false);
+  Vector3 now = car->Owner().transform.Position();
+  // The garage places face the driveway: forward is towards -z.
+  EXPECT_LT(now.z, start.z - 3) << "the car did not drive off";
+  EXPECT_GT(car->Owner().transform.Up().y, 0.95f);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
+#include "kits/vehicle/CarController.h"
 #include "tests/content/ContentTesting.h"
 
 namespace content::testing {
@@ -91,14 +92,20 @@ TEST_F(LayerPlanTest, ThePlayerCarLayerHoldsOnlyThePlayersOwnCars) {
     own.insert(CarTemplateName(m.id, CarTemplateKind::GAME));
     own.insert(CarTemplateName(m.id, CarTemplateKind::ONLINE));
   }
+  int seen = 0;
   ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
-    bool allowed = what.starts_with("template ") && own.contains(what.substr(9));
     Walk(root, [&](const engine::SceneObject& o, const std::string& path) {
-      if (o.Layer() == layers::PLAYER_CAR) {
-        EXPECT_TRUE(allowed) << what << ": " << path << " is on the player-car layer";
+      if (o.Layer() != layers::PLAYER_CAR) {
+        return;
       }
+      ++seen;
+      // It belongs to a car built from one of the player's own templates (or a copy of one).
+      auto* car = o.GetComponentInParent<kits::CarController>(true);
+      EXPECT_TRUE(car && own.contains(car->Owner().Name()))
+          << what << ": " << path << " is on the player-car layer";
     });
   });
+  EXPECT_GT(seen, 0);
 }
 
 TEST_F(LayerPlanTest, EveryCarHasExactlyOneSolidColliderOnAMaskedLayer) {

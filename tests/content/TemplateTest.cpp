@@ -11,6 +11,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "game/interaction/CarBehaviour.h"
+#include "game/interaction/CarPart.h"
+#include "game/interaction/Gasoline.h"
 #include "kits/vehicle/CarController.h"
 #include "tests/content/ContentTesting.h"
 
@@ -65,6 +68,25 @@ TEST_F(TemplateTest, EveryCarKindHasTheOpenablePartsOnHingesAndTheNamedPoints) {
       EXPECT_EQ(car->GetComponent<kits::CarController>() != nullptr, drivable) << name;
     }
   }
+}
+
+TEST_F(TemplateTest, OnlyThePlayersOwnParkedCarKeepsATankUnderItsId) {
+  for (const CarModel& m : CarModels()) {
+    for (CarTemplateKind kind : {CarTemplateKind::GAME, CarTemplateKind::DISPLAY,
+                                 CarTemplateKind::AI, CarTemplateKind::ONLINE}) {
+      std::string name = CarTemplateName(m.id, kind);
+      const engine::SceneObject* car = engine::TemplateLibrary::Get(name);
+      ASSERT_TRUE(car) << name;
+      EXPECT_TRUE(car->GetComponent<game::CarBehaviour>()) << name;
+      EXPECT_TRUE(car->transform.Find("DoorFL")->Owner().GetComponent<game::CarPart>()) << name;
+      auto* tank = car->GetComponent<game::Gasoline>();
+      EXPECT_EQ(tank != nullptr, kind == CarTemplateKind::GAME) << name;
+      if (tank) {
+        EXPECT_EQ(tank->carId, m.id) << name;
+      }
+    }
+  }
+  EXPECT_FALSE(engine::TemplateLibrary::Get("TrafficCar")->GetComponent<game::CarBehaviour>());
 }
 
 TEST_F(TemplateTest, ModelsDifferInSizeAndColour) {
