@@ -15,7 +15,9 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
   for (int i = 0; i < frames; ++i) {
     engine.Frame(FRAME_SECONDS);
   }
-  std::printf("citydrive: %d frames, %.2f s simulated\n", frames, engine.Clock().gameTime);
+  engine::Scene* scene = engine.ActiveScene();
+  std::printf("citydrive: %d frames, %.2f s simulated, scene %s\n", frames, engine.Clock().gameTime,
+              scene ? scene->Name().c_str() : "none");
   return 0;
 }
 

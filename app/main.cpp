@@ -1,12 +1,15 @@
 // citydrive: the game. A window when there is a display, else (or with --headless) the same
 // game without window or sound device.
+#include "app/DemoTour.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "app/ProgressStore.h"
+#include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalServices.h"
 
@@ -23,8 +26,11 @@ int main(int argc, char** argv) {
        progressFile ? progressFile->parent_path() : std::filesystem::path(),
        engine::Resources::Root(), options->analyticsOff},
       *engine::Prefs::Current());
-  engine::Scene& scene = engine.CreateScene("Empty", 0);
-  engine.MakeLive(scene);
+  content::RegisterAll();
+  engine::SceneManager::Current().LoadScene(0);
+  if (options->demo) {
+    engine.AddSystem<app::DemoTour>();
+  }
   int result =
       options->headless ? app::RunHeadless(engine, *options) : app::RunWindowed(engine, *options);
   // The analytics writer thread finishes its lines before anything static goes away.

@@ -1,0 +1,95 @@
+#include "app/DemoTour.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameController.h"
+#include "game/core/GlobalEvents.h"
+#include "kits/vehicle/CarController.h"
+
+namespace app {
+namespace {
+
+constexpr int MENU_FRAMES = 30;
+constexpr int SEAT_FRAMES = 30;
+constexpr int DRIVE_FRAMES = 240;
+constexpr int CITY_WAIT_FRAMES = 600;
+
+kits::CarController* CurrentCar(game::GameController& controller) {
+  return controller.CurrentCar ? controller.CurrentCar->controller.Get() : nullptr;
+}
+
+}  // namespace
+
+void DemoTour::Advance(Step next) {
+  step_ = next;
+  framesInStep_ = 0;
+}
+
+void DemoTour::OnInput() {
+  ++framesInStep_;
+  engine::Engine& engine = engine::Engine::Current();
+  auto* controller = engine.FindComponent<game::GameController>();
+  auto& input = engine.GetOrAddSystem<engine::InputSystem>();
+  switch (step_) {
+    case Step::MENU:
+      if (framesInStep_ == MENU_FRAMES) {
+        engine::SceneObject* play = engine.FindObject("PlayButton");
+        auto* button = play ? play->GetComponent<engine::Button>() : nullptr;
+        engine::Log::Info(button ? "demo: pressing Play" : "demo: no Play button, waiting");
+        if (button && button->Click()) {
+          Advance(Step::LOADING);
+        } else {
+          framesInStep_ = 0;
+        }
+      }
+      break;
+    case Step::LOADING:
+      if (controller && controller->CurrentCar) {
+        engine::Log::Info("demo: the city is loaded");
+        Advance(Step::SEAT);
+      } else if (framesInStep_ == CITY_WAIT_FRAMES) {
+        engine::Log::Warning("demo: no current car in the city; the tour stays on foot");
+        Advance(Step::DONE);
+      }
+      break;
+    case Step::SEAT:
+      if (controller && framesInStep_ == SEAT_FRAMES) {
+        engine::Log::Info("demo: getting into the current car");
+        game::GlobalEvents::OnPlayerInCarStateChanged(true,
+                                                      controller->CurrentCar->enterExit.Get());
+        if (kits::CarController* car = CurrentCar(*controller)) {
+          driveStart_ = car->OwnerTransform().Position();
+        }
+        input.InjectKey(engine::KeyCode::W, true);
+        Advance(Step::DRIVE);
+      }
+      break;
+    case Step::DRIVE:
+      if (framesInStep_ == DRIVE_FRAMES) {
+        input.InjectKey(engine::KeyCode::W, false);
+        if (kits::CarController* car = controller ? CurrentCar(*controller) : nullptr) {
+          drivenMetres_ = engine::Vector3::Distance(car->OwnerTransform().Position(), driveStart_);
+          engine::Log::Info("demo: drove " + std::to_string(drivenMetres_) + " m at up to " +
+                            std::to_string(car->Speed()) + " km/h");
+        }
+        Advance(Step::LEAVE);
+      }
+      break;
+    case Step::LEAVE:
+      if (controller && framesInStep_ == SEAT_FRAMES) {
+        engine::Log::Info("demo: getting out");
+        game::GlobalEvents::OnPlayerInCarStateChanged(false,
+                                                      controller->CurrentCar->enterExit.Get());
+        Advance(Step::DONE);
+      }
+      break;
+    case Step::DONE:
+      break;
+  }
+}
+
+}  // namespace app
