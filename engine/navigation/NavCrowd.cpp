@@ -75,24 +75,14 @@ void NavCrowd::SetMesh(std::shared_ptr<NavMesh> mesh) {
   crowd_ = nullptr;
   mesh_ = std::move(mesh);
   if (mesh_) {
-    crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(NavigationSystem::CROWD_CAPACITY, MAX_AGENT_RADIUS,
-                                 &NavMeshAccess::Mesh(*mesh_))) {
+    crowd_ = CreateCrowd(*mesh_, NavigationSystem::CROWD_CAPACITY);
+    if (!crowd_) {
       Log::Error(
           "NavigationSystem: the crowd could not be set up (out of memory); agents stay off the "
           "mesh");
-      dtFreeCrowd(crowd_);
-      crowd_ = nullptr;
     }
   }
   if (crowd_) {
-    for (int band = 0; band < PRIORITY_BANDS; ++band) {
-      dtObstacleAvoidanceParams params = *crowd_->getObstacleAvoidanceParams(band);
-      // Important agents (low priority numbers) hold their course; the others give way.
-      params.weightDesVel = 3.0f - 0.5f * static_cast<float>(band);
-      params.weightSide = 0.5f + 0.25f * static_cast<float>(band);
-      crowd_->setObstacleAvoidanceParams(band, &params);
-    }
     for (size_t i = 0; i < filterMasks_.size(); ++i) {
       *crowd_->getEditableFilter(static_cast<int>(i)) =
           MakeFilter(filterMasks_[i], mesh_->AreaCosts(), true);
@@ -149,21 +139,57 @@ void NavCrowd::ReleaseFilter(int filter) {
   }
 }
 
-dtCrowdAgentParams NavCrowd::ParamsFor(const NavMeshAgent& agent, const AgentRecord& record) const {
-  const auto& s = agent.settings_;
+dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration,
+                               int priority, int filter) {
   dtCrowdAgentParams params{};
-  params.radius = s.radius;
-  params.height = s.height;
-  params.maxAcceleration = s.acceleration;
-  params.maxSpeed = record.held ? 0.0f : std::max(s.speed, 0.0f);
-  params.collisionQueryRange = s.radius * 12.0f;
-  params.pathOptimizationRange = s.radius * 30.0f;
+  params.radius = radius;
+  params.height = height;
+  params.maxAcceleration = acceleration;
+  params.maxSpeed = std::max(speed, 0.0f);
+  params.collisionQueryRange = radius * 12.0f;
+  params.pathOptimizationRange = radius * 30.0f;
   params.separationWeight = 2.0f;
   params.updateFlags = UPDATE_FLAGS;
-  params.obstacleAvoidanceType = static_cast<unsigned char>(
-      std::min(PRIORITY_BANDS - 1, s.avoidancePriority * PRIORITY_BANDS / 100));
-  params.queryFilterType = static_cast<unsigned char>(record.filter);
+  params.obstacleAvoidanceType =
+      static_cast<unsigned char>(std::min(PRIORITY_BANDS - 1, priority * PRIORITY_BANDS / 100));
+  params.queryFilterType = static_cast<unsigned char>(filter);
   return params;
+}
+
+void SteerAlong(dtCrowdAgent& agent, const dtPolyRef* polys, int count, const float* target,
+                bool partial) {
+  agent.corridor.setCorridor(target, polys, count);
+  // A target the crowd regards as reached by its own planning: it never replans this piece.
+  agent.targetRef = polys[count - 1];
+  dtVcopy(agent.targetPos, target);
+  agent.targetPathqRef = DT_PATHQ_INVALID;
+  agent.targetReplan = false;
+  agent.targetReplanTime = 0;
+  agent.targetState = DT_CROWDAGENT_TARGET_VALID;
+  agent.partial = partial;
+  agent.boundary.reset();
+}
+
+dtCrowd* CreateCrowd(const NavMesh& mesh, int capacity) {
+  dtCrowd* crowd = dtAllocCrowd();
+  if (!crowd || !crowd->init(capacity, MAX_AGENT_RADIUS, &NavMeshAccess::Mesh(mesh))) {
+    dtFreeCrowd(crowd);
+    return nullptr;
+  }
+  for (int band = 0; band < PRIORITY_BANDS; ++band) {
+    dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(band);
+    // Important agents (low priority numbers) hold their course; the others give way.
+    params.weightDesVel = 3.0f - 0.5f * static_cast<float>(band);
+    params.weightSide = 0.5f + 0.25f * static_cast<float>(band);
+    crowd->setObstacleAvoidanceParams(band, &params);
+  }
+  return crowd;
+}
+
+dtCrowdAgentParams NavCrowd::ParamsFor(const NavMeshAgent& agent, const AgentRecord& record) const {
+  const auto& s = agent.settings_;
+  return AgentParams(s.radius, s.height, record.held ? 0.0f : s.speed, s.acceleration,
+                     s.avoidancePriority, record.filter);
 }
 
 void NavCrowd::Register(NavMeshAgent& agent) {
@@ -306,15 +332,7 @@ void NavCrowd::Feed(AgentRecord& record, dtCrowdAgent& slot, const dtPolyRef* pr
   std::vector<dtPolyRef> corridor(prefix, prefix + prefixCount);
   corridor.insert(corridor.end(), path.begin() + static_cast<ptrdiff_t>(from),
                   path.begin() + static_cast<ptrdiff_t>(end + 1));
-  slot.corridor.setCorridor(target, corridor.data(), static_cast<int>(corridor.size()));
-  slot.targetRef = path[end];
-  dtVcopy(slot.targetPos, target);
-  slot.targetPathqRef = DT_PATHQ_INVALID;
-  slot.targetReplan = false;
-  slot.targetReplanTime = 0;
-  slot.targetState = DT_CROWDAGENT_TARGET_VALID;
-  slot.partial = record.partial;
-  slot.boundary.reset();
+  SteerAlong(slot, corridor.data(), static_cast<int>(corridor.size()), target, record.partial);
   record.segmentEnd = end;
   RefreshCorners(record, slot);
 }

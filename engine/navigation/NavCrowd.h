@@ -65,6 +65,16 @@ struct ObstacleRecord {
   uint64_t poseVersion = 0;
 };
 
+// An agent's crowd parameters and a crowd set up as the module's; shared with the bare crowd
+// the benchmark compares against.
+dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration,
+                               int priority, int filter);
+// Null when out of memory.
+dtCrowd* CreateCrowd(const NavMesh& mesh, int capacity);
+// Hands the crowd a corridor (fewer than 256 polygons, the first the agent's own) to `target`.
+void SteerAlong(dtCrowdAgent& agent, const dtPolyRef* polys, int count, const float* target,
+                bool partial);
+
 class NavCrowd {
  public:
   NavCrowd();

@@ -4,10 +4,12 @@
 // with equal hashes bake the same mesh.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavArea.h"
 
@@ -30,6 +32,13 @@ struct NavMeshBuildSource {
   int area = NavArea::WALKABLE;
   std::vector<Vector3> vertices;
   std::vector<uint32_t> indices;  // three per triangle; out-of-range ones drop the triangle
+
+  // Adds a closed box (`size` around `center` in the space `toWorld` maps from) whose faces
+  // point outward, so its top is a floor and its bottom is not.
+  void AddBox(const Matrix4x4& toWorld, Vector3 center, Vector3 size);
+  // Adds triangles given in the space `toWorld` maps from.
+  void AddTriangles(const Matrix4x4& toWorld, const std::vector<Vector3>& localVertices,
+                    const std::vector<uint32_t>& localIndices);
 };
 
 // A connection between two surface points that agents cross by themselves (crossings, kerbs).
@@ -49,6 +58,10 @@ struct NavMeshAreaVolumeSource {
   float maxY = 0;
   int area = NavArea::WALKABLE;
 };
+
+// The eight corners of a box in the space `toWorld` maps from; index bit 0 is +x, bit 1 +y,
+// bit 2 +z.
+std::array<Vector3, 8> NavBoxCorners(const Matrix4x4& toWorld, Vector3 center, Vector3 size);
 
 struct NavMeshBuildInput {
   NavMeshBuildSettings settings;

@@ -1,0 +1,34 @@
+// A bare Detour crowd on a navigation mesh with none of the engine layer around it, for the
+// navigation benchmark: the same crowd set-up, agent parameters and planned corridors as
+// NavigationSystem, with no components, transforms, warps, links or piecewise feeding. The
+// benchmark runs the same agents through both, so the difference is the engine layer's cost.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/Vector3.h"
+#include "engine/navigation/NavMesh.h"
+
+namespace engine {
+
+class NavCrowdBaseline {
+ public:
+  NavCrowdBaseline(std::shared_ptr<NavMesh> mesh, int capacity);
+  ~NavCrowdBaseline();
+  NavCrowdBaseline(const NavCrowdBaseline&) = delete;
+  NavCrowdBaseline& operator=(const NavCrowdBaseline&) = delete;
+
+  // The new agent's index, or -1 when it is off the mesh or the crowd is full.
+  int Add(Vector3 position, float radius, float speed, uint32_t areaMask = NavArea::ALL_AREAS);
+  bool SetTarget(int agent, Vector3 target);
+  Vector3 Position(int agent) const;
+  Vector3 Velocity(int agent) const;
+  void Step(float seconds);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine
