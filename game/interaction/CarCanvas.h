@@ -1,12 +1,25 @@
-// The car HUD: its exit request, its drags orbiting the car camera, and its blinker, light,
-// hazard and horn controls, which go to the city scene controller's current car. The city scene
-// controller shows it exactly while the player drives.
+// The car HUD: speed and odometer readouts, the exit button (shown while the driver's door is
+// open), the open-door warning, the blinker, light, hazard and horn controls (which go to the
+// city scene controller's current car), and drags that orbit the car camera. It follows the
+// current car only between its own enable and disable; with no current car it shows nothing of
+// a car. The city scene controller shows it exactly while the player drives.
 #pragma once
+
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/interaction/CarBehaviour.h"
+#include "game/interaction/EnterExitCar.h"
+#include "game/interaction/Odometer.h"
+#include "game/ui/GUIGroup.h"
 #include "kits/vehicle/CarCamera.h"
+#include "kits/vehicle/CarController.h"
 
 namespace game {
 
@@ -18,6 +31,22 @@ class CarCanvas final : public engine::Component {
 
   // Authored, else found at the start.
   engine::Ref<kits::CarCamera> camera;
+  // The drag surface: enabled exactly while the HUD is.
+  engine::Ref<engine::Image> touchImage;
+  engine::Ref<engine::Button> carExitButton;
+  engine::Ref<engine::Text> speedText;
+  engine::Ref<engine::Text> odometerText;
+  engine::Ref<engine::Toggle> lightsToggle;
+  engine::Ref<engine::Toggle> leftToggle;
+  engine::Ref<engine::Toggle> rightToggle;
+  engine::Ref<GUIGroup> openedDoorIndicator;
+  // A door was open when the HUD was enabled.
+  bool AnyDoorOpened = false;
+  engine::Ref<Odometer> odometer;
+
+  CarCanvas() = default;
+  // A copy takes the authored controls, never what the original follows.
+  CarCanvas(const CarCanvas& other);
 
   void OnDrag(const engine::PointerEventData& data);
   // Lets the player out of the current car when they sit in it.
@@ -28,15 +57,30 @@ class CarCanvas final : public engine::Component {
   void OnEmergencyEnabled(bool enabled);
   void OnHornEnabled(bool enabled);
 
+  // The odometer line: whole kilometres in six digits ("000012").
+  static std::string OdometerText(float kilometres);
+
  protected:
   void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   void OnStart() override;
+  void OnUiPass() override;
 
  private:
   GameController* Controller() const;
+  kits::CarController* CurrentController() const;
+  CarBehaviour* CurrentBody() const;
+  void OnIndicatorChanged(kits::IndicatorMode mode);
+  void OnCarPartStateChanged(CarPart& part, bool isOpened);
+  void OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* car);
+  void UpdateDoorWarning(const CarBehaviour& body);
 
   // A component handle: GameController's header includes this one.
   engine::Ref<engine::Component> gameController_;
+  // What the HUD listens to since it was enabled.
+  engine::Ref<kits::CarController> listenedCar_;
+  engine::Ref<CarBehaviour> listenedBody_;
 };
 
 }  // namespace game

@@ -13,8 +13,6 @@ void GameKeys::BindDefaults(engine::InputActions& actions) {
   }
   actions.BindButton(INTERACT, KeyCode::F);
   actions.BindButton(INTERACT, PadButton::Y);
-  actions.BindButton(ENTER_EXIT, KeyCode::G);
-  actions.BindButton(ENTER_EXIT, PadButton::START);
   actions.BindButton(HORN, KeyCode::H);
   actions.BindButton(HORN, PadButton::LEFT_STICK);
   actions.BindButton(LIGHTS, KeyCode::L);

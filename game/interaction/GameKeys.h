@@ -1,8 +1,8 @@
 // The keyboard and pad actions of the game's own controls, bound on first use unless bound
-// already: interact F / pad Y (taps the nearest thumb's control), enter-exit G / pad Start,
-// horn H / pad left stick, lights L / pad d-pad up, left blinker Z, right blinker X, hazard V /
-// pad d-pad down. On-screen buttons carry a TouchEmulator with these names, so keys and pad
-// press the same controls a finger does.
+// already: interact F / pad Y (taps the nearest thumb's control), horn H / pad left stick,
+// lights L / pad d-pad up, left blinker Z, right blinker X, hazard V / pad d-pad down (entering
+// and leaving is EnterExitKey's G / pad Start). On-screen controls carry a TouchEmulator with
+// these names, so keys and pad press the same controls a finger does.
 #pragma once
 
 #include <string_view>
@@ -16,7 +16,6 @@ namespace game {
 class GameKeys {
  public:
   static constexpr std::string_view INTERACT = "interact";
-  static constexpr std::string_view ENTER_EXIT = "enter-exit";
   static constexpr std::string_view HORN = "horn";
   static constexpr std::string_view LIGHTS = "lights";
   static constexpr std::string_view LEFT_BLINKER = "left-blinker";
