@@ -42,6 +42,7 @@ class BakeContext : public rcContext {
 
 // Every source's triangles in one array, with a Recast area per triangle.
 struct Soup {
+  std::vector<NavMeshBuildSolid> carved;  // solids of blocking sources
   std::vector<float> verts;
   std::vector<int> tris;
   std::vector<unsigned char> areas;
@@ -93,6 +94,9 @@ Soup BuildSoup(const NavMeshBuildInput& input, const NavMeshBuildSettings& setti
       Log::Warning("NavMesh bake: source '" + source.name +
                    "' has a non-finite vertex; the source is left out");
       continue;
+    }
+    if (area == NavArea::NOT_WALKABLE) {
+      soup.carved.insert(soup.carved.end(), source.solids.begin(), source.solids.end());
     }
     const int base = static_cast<int>(soup.verts.size() / 3);
     for (Vector3 v : source.vertices) {
@@ -238,6 +242,15 @@ class TileBaker {
     solid.reset();
     if (chf->spanCount == 0) {
       return {};
+    }
+    // Solids carve before erosion, so agents keep their radius from walls.
+    for (const NavMeshBuildSolid& solid : soup_.carved) {
+      float footprint[12];
+      for (size_t k = 0; k < 4; ++k) {
+        ToDetour(solid.footprint[k], &footprint[k * 3]);
+      }
+      rcMarkConvexPolyArea(&ctx, footprint, 4, solid.minY - settings_.maxClimb, solid.maxY,
+                           RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) {
       return {};

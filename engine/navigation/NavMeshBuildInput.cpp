@@ -1,12 +1,14 @@
 #include "engine/navigation/NavMeshBuildInput.h"
 
+#include <algorithm>
+
 #include "engine/navigation/NavHash.h"
 
 namespace engine {
 
 namespace {
 // Bumped whenever the bake would turn the same input into a different mesh.
-constexpr uint32_t BAKE_FORMAT_VERSION = 1;
+constexpr uint32_t BAKE_FORMAT_VERSION = 2;
 }  // namespace
 
 uint64_t NavMeshBuildInput::Hash() const {
@@ -23,6 +25,7 @@ uint64_t NavMeshBuildInput::Hash() const {
     hash.AddValue(source.area);
     hash.AddArray(std::span<const Vector3>(source.vertices));
     hash.AddArray(std::span<const uint32_t>(source.indices));
+    hash.AddArray(std::span<const NavMeshBuildSolid>(source.solids));
   }
   hash.AddValue(static_cast<uint64_t>(links.size()));
   for (const NavMeshLinkSource& link : links) {
@@ -57,6 +60,13 @@ void NavMeshBuildSource::AddBox(const Matrix4x4& toWorld, Vector3 center, Vector
   static constexpr int FACES[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                       {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
   const std::array<Vector3, 8> corners = NavBoxCorners(toWorld, center, size);
+  NavMeshBuildSolid& solid = solids.emplace_back();
+  solid.footprint = {corners[0], corners[1], corners[5], corners[4]};
+  solid.minY = solid.maxY = corners[0].y;
+  for (Vector3 c : corners) {
+    solid.minY = std::min(solid.minY, c.y);
+    solid.maxY = std::max(solid.maxY, c.y);
+  }
   Vector3 middle;
   for (Vector3 c : corners) {
     middle += c * 0.125f;

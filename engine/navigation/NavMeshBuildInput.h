@@ -26,15 +26,26 @@ struct NavMeshBuildSettings {
   float minIslandArea = 100.0f;   // m²: smaller separate pieces (courtyards) are dropped
 };
 
+// A convex solid among a source's triangles (a box): its footprint (x, z, in winding order)
+// between two heights. Triangles only bound a solid's surface; when the source is NOT_WALKABLE
+// the bake also carves every surface inside the solid or up to maxClimb under it (the ground a
+// building stands on).
+struct NavMeshBuildSolid {
+  std::array<Vector3, 4> footprint;
+  float minY = 0;
+  float maxY = 0;
+};
+
 // Triangles in world space; `area` is a NavArea index (NOT_WALKABLE blocks without being walked).
 struct NavMeshBuildSource {
   std::string name;  // for log lines: the object it came from
   int area = NavArea::WALKABLE;
   std::vector<Vector3> vertices;
   std::vector<uint32_t> indices;  // three per triangle; out-of-range ones drop the triangle
+  std::vector<NavMeshBuildSolid> solids;
 
   // Adds a closed box (`size` around `center` in the space `toWorld` maps from) whose faces
-  // point outward, so its top is a floor and its bottom is not.
+  // point outward, so its top is a floor and its bottom is not; it is also a solid.
   void AddBox(const Matrix4x4& toWorld, Vector3 center, Vector3 size);
   // Adds triangles given in the space `toWorld` maps from.
   void AddTriangles(const Matrix4x4& toWorld, const std::vector<Vector3>& localVertices,

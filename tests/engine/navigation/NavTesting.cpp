@@ -25,7 +25,9 @@ void BuildNavFixture(Scene& scene) {
   Block(scene, "PavementEast", {5, -0.5f, -30}, {15, KERB, 30}, PAVEMENT);
   Block(scene, "Crossing", {-5, -0.49f, 10}, {5, 0.01f, 14}, CROSSING);
   Block(scene, "Wall", {5, KERB, -0.5f}, {15, 3, 0.5f}, NavArea::NOT_WALKABLE);
-  Block(scene, "Building", {15, -0.5f, -10}, {25, 8, 10}, NavArea::NOT_WALKABLE);
+  // The building stands on a lawn, which it must carve: Recast sees only a box's faces.
+  Block(scene, "Lawn", {15, -0.5f, -30}, {25, 0, 30}, NavArea::WALKABLE);
+  Block(scene, "Building", {15, 0, -10}, {25, 8, 10}, NavArea::NOT_WALKABLE);
   // A courtyard of 7 x 10 m inside four walls: an island nothing reaches.
   Block(scene, "Courtyard", {-24, -0.5f, -6}, {-15, 0, 6}, PAVEMENT);
   Block(scene, "CourtWallN", {-24, 0, 5}, {-15, 6, 6}, NavArea::NOT_WALKABLE);

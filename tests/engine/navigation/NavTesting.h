@@ -1,7 +1,7 @@
 // The navigation tests' small world: a road (x -5..5) between two pavements (up to x +-15, a
 // kerb 0.15 m up) along z -30..30, a crossing strip over the road at z 10..14, an off-mesh link
-// over the road at z -20, a wall across the east pavement at z 0, a solid building east of it
-// and a walled courtyard west of it (too small to keep). Baked once per test run.
+// over the road at z -20, a wall across the east pavement at z 0, a building on a lawn east
+// of it and a walled courtyard west of it (too small to keep). Baked once per test run.
 #pragma once
 
 #include <gtest/gtest.h>
