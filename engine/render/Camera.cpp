@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 

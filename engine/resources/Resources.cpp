@@ -86,8 +86,8 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view name) {
   return FindWith(name, EXTENSIONS);
 }
 
-std::optional<std::filesystem::path> Resources::Find(
-    std::string_view name, std::span<const std::string_view> extensions) {
+std::optional<std::filesystem::path> Resources::Find(std::string_view name,
+                                                     std::span<const std::string_view> extensions) {
   return FindWith(name, extensions);
 }
 

@@ -411,7 +411,9 @@ void GlRenderer::DrawUi(const std::vector<UiDrawList>& lists, const Camera* worl
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Finish() const { glFinish(); }
+void GlRenderer::Finish() const {
+  glFinish();
+}
 
 std::shared_ptr<Texture> GlRenderer::ReadPixels(int width, int height) const {
   auto texture = std::make_shared<Texture>(width, height);
