@@ -167,6 +167,13 @@ class Generator {
     return index;
   }
 
+  // The nodes are made in argument order (a call's arguments are not).
+  void Join(float x0, float z0, float x1, float z1, bool highway) {
+    int a = NodeAt(x0, z0);
+    int b = NodeAt(x1, z1);
+    Connect(a, b, highway);
+  }
+
   void Connect(int a, int b, bool highway) {
     if (nodes_[a].x > nodes_[b].x || nodes_[a].z > nodes_[b].z) {
       std::swap(a, b);
@@ -195,10 +202,10 @@ class Generator {
     for (int i = 0; i < GRID_LINES; ++i) {
       for (int j = 0; j < GRID_LINES; ++j) {
         if (i + 1 < GRID_LINES && !IsParkStreet(i, j)) {
-          Connect(NodeAt(GridLine(i), GridLine(j)), NodeAt(GridLine(i + 1), GridLine(j)), false);
+          Join(GridLine(i), GridLine(j), GridLine(i + 1), GridLine(j), false);
         }
         if (j + 1 < GRID_LINES) {
-          Connect(NodeAt(GridLine(i), GridLine(j)), NodeAt(GridLine(i), GridLine(j + 1)), false);
+          Join(GridLine(i), GridLine(j), GridLine(i), GridLine(j + 1), false);
         }
       }
     }
@@ -210,17 +217,17 @@ class Generator {
     std::sort(ringStops.begin(), ringStops.end());
     for (float side : {-HIGHWAY_RING, HIGHWAY_RING}) {
       for (size_t k = 0; k + 1 < ringStops.size(); ++k) {
-        Connect(NodeAt(ringStops[k], side), NodeAt(ringStops[k + 1], side), true);
-        Connect(NodeAt(side, ringStops[k]), NodeAt(side, ringStops[k + 1]), true);
+        Join(ringStops[k], side, ringStops[k + 1], side, true);
+        Join(side, ringStops[k], side, ringStops[k + 1], true);
       }
     }
     const float gridEdge = GridLine(GRID_LINES - 1);
     for (int i = 1; i < GRID_LINES; i += 2) {
       float c = GridLine(i);
-      Connect(NodeAt(c, -gridEdge), NodeAt(c, -HIGHWAY_RING), false);
-      Connect(NodeAt(c, gridEdge), NodeAt(c, HIGHWAY_RING), false);
-      Connect(NodeAt(-gridEdge, c), NodeAt(-HIGHWAY_RING, c), false);
-      Connect(NodeAt(gridEdge, c), NodeAt(HIGHWAY_RING, c), false);
+      Join(c, -gridEdge, c, -HIGHWAY_RING, false);
+      Join(c, gridEdge, c, HIGHWAY_RING, false);
+      Join(-gridEdge, c, -HIGHWAY_RING, c, false);
+      Join(gridEdge, c, HIGHWAY_RING, c, false);
     }
     for (Node& n : nodes_) {
       auto width = [&](Dir d) { return n.edges[d] < 0 ? 0.0f : edges_[n.edges[d]].HalfWidth(); };
@@ -517,7 +524,8 @@ class Generator {
           continue;  // a courtyard
         }
         float gap = rng_.Range(1.0f, 3.0f);
-        float height = rng_.Range(8.0f, 20.0f) + downtown * rng_.Range(10.0f, 55.0f);
+        float height = rng_.Range(8.0f, 20.0f);
+        height += downtown * rng_.Range(10.0f, 55.0f);
         height = std::round(height);
         Solid(content::solid::BUILDING,
               RectOf(xs[a] + gap, xs[a + 1] - gap, zs[b] + gap, zs[b + 1] - gap), 0, height, block,

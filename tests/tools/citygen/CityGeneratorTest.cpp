@@ -107,12 +107,14 @@ TEST_F(CityGeneratorTest, BrokenTextIsRefusedWithOneLineNamingTheProblem) {
       {R"({"version": 1, "trafficPoints": [{"id": 5}]})", "has id 5"},
       {R"({"version": 1, "places": [{"kind": 3}]})", "places[0].kind"},
   };
+  engine::Log::SetConsoleEnabled(false);
   for (const Case& c : cases) {
     engine::LogCapture log;
     EXPECT_FALSE(content::CityLayoutFromText(c.text, "test layout")) << c.text;
     EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "test layout")) << c.text;
     EXPECT_TRUE(log.Contains(c.logged)) << c.text;
   }
+  engine::Log::SetConsoleEnabled(true);
 }
 
 TEST_F(CityGeneratorTest, TheCityIsAboutOneKilometreSquare) {
