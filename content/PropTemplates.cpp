@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "kits/vehicle/WheelCollider.h"
 
 namespace content {
 namespace {
@@ -81,12 +82,23 @@ void BuildTrailer(SceneObject& root) {
   }
   AddBox(deck, "Tailgate", {0, 0.85f, -1.77f}, {1.9f, 0.4f, 0.06f}, "Trailer");
   AddBox(deck, "Drawbar", {0, 0.5f, 1.9f}, {0.12f, 0.1f, 1.0f}, "Metal");
+  // Wheel colliders at their mounts; the models show the wheels at rest.
+  kits::WheelCollider probe;
+  probe.radius = WHEEL_RADIUS;
+  const float mount =
+      WHEEL_RADIUS + probe.suspensionDistance * (1.0f - probe.suspensionSpring.targetPosition);
   for (int side : {-1, 1}) {
-    SceneObject& wheel = AddPart(root, side < 0 ? "WheelL Model" : "WheelR Model",
-                                 {static_cast<float>(side) * 0.95f, WHEEL_RADIUS, -0.4f});
+    const float x = static_cast<float>(side) * 0.95f;
+    SceneObject& mountPoint = AddPart(root, side < 0 ? "WheelL" : "WheelR", {x, mount, -0.4f});
+    mountPoint.AddComponent<kits::WheelCollider>().radius = WHEEL_RADIUS;
+    SceneObject& wheel =
+        AddPart(root, side < 0 ? "WheelL Model" : "WheelR Model", {x, WHEEL_RADIUS, -0.4f});
     AddCylinder(wheel, "Tyre", {}, 2 * WHEEL_RADIUS, 0.22f, "Tyre", {0, 0, 90});
     AddCylinder(wheel, "Rim", {}, 1.2f * WHEEL_RADIUS, 0.23f, "Rim", {0, 0, 90});
   }
+  // A stand under the drawbar holds an unhitched trailer level.
+  AddBox(deck, "Stand", {0, 0.25f, 1.9f}, {0.08f, 0.5f, 0.08f}, "Metal")
+      .AddComponent<engine::BoxCollider>();
   AddPart(root, "Hitch", {0, 0.5f, 2.4f});
   AddPart(root, "CargoPoint", {0, 0.66f, -0.2f});
 }

@@ -3,8 +3,9 @@
 //   "Pedestrian": a capsule body (kinematic, layer Pedestrian) with limbs as children named
 //     after the humanoid bones (Hips / Spine / Chest / Neck / Head, LeftUpperArm /
 //     LeftLowerArm / LeftHand, ..., LeftUpperLeg / LeftLowerLeg / LeftFoot, ...).
-//   "Trailer": a towed platform (rigid body, layer Trailer) with two wheel models, a "Hitch"
-//     at its front end and a "CargoPoint" on the deck.
+//   "Trailer": a towed platform (rigid body, layer Trailer) on two wheel colliders ("WheelL",
+//     "WheelR", with their models) and a stand, a "Hitch" at its front end and a "CargoPoint"
+//     on the deck.
 //   "CashMachine": a street cash machine (layer Props) with "Screen", "CashSlot" and a
 //     "TowPoint" where a rope or a trailer takes it.
 //   "GasPump": a pump (layer Props) with its "Pistol" resting in the "Holster"; the hose runs

@@ -15,6 +15,7 @@
 #include "game/interaction/CarPart.h"
 #include "game/interaction/Gasoline.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/WheelCollider.h"
 #include "tests/content/ContentTesting.h"
 
 namespace content::testing {
@@ -156,6 +157,21 @@ TEST_F(TemplateTest, AParkedCarRestsOnItsWheelsWhereItWasPut) {
     EXPECT_GT(car.transform.Up().y, 0.98f) << m.id << " tipped over";
     EXPECT_EQ(car.GetComponent<kits::CarController>()->EngineRunning(), false) << m.id;
   }
+}
+
+TEST_F(TemplateTest, AnUnhitchedTrailerStandsLevelOnItsWheelsAndStand) {
+  Ground();
+  // Let go a little above the ground: it settles on its wheels and its stand.
+  engine::SceneObject& trailer = Spawn(std::string(TRAILER_TEMPLATE), {0, 0.3f, 0});
+  world.Step(120);
+  EXPECT_NEAR(trailer.transform.Position().y, 0, 0.1f);
+  for (const char* wheel : {"WheelL", "WheelR"}) {
+    EXPECT_TRUE(
+        trailer.transform.Find(wheel)->Owner().GetComponent<kits::WheelCollider>()->IsGrounded())
+        << wheel;
+  }
+  EXPECT_GT(trailer.transform.Up().y, 0.98f);
+  EXPECT_LT(std::abs(trailer.transform.Position().z), 0.3f) << "it rolled away";
 }
 
 TEST_F(TemplateTest, ADrivenCarMovesOffForwardAndStaysUpright) {
