@@ -97,7 +97,7 @@ TEST_F(CameraTargetTest, ALabelFollowsItsTargetWithTitleAndDistance) {
   CameraTargetController& label = *marker.controller;
   EXPECT_EQ(label.Title(), "Gas station");
   EXPECT_EQ(label.distanceText->text, "150m");
-  EXPECT_EQ(label.screenOffset, engine::Vector2(TITLE_WIDTH, TITLE_HEIGHT));
+  EXPECT_EQ(label.screenOffset, (engine::Vector2{TITLE_WIDTH, TITLE_HEIGHT}));
   // Straight ahead: the middle of the screen.
   EXPECT_NEAR(LabelAt(marker).x, engine::Screen::Width() / 2.0f, 0.5f);
   EXPECT_NEAR(LabelAt(marker).y, engine::Screen::Height() / 2.0f, 0.5f);

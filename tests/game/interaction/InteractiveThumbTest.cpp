@@ -37,7 +37,7 @@ TEST_F(InteractiveThumbTest, ShowingTwiceMakesOneControlAndHidingForgetsIt) {
   EXPECT_FLOAT_EQ(thumb.originButtonAlpha, 0.5f);
   EXPECT_EQ(thumb.button->image->color.r, 1);
   EXPECT_EQ(thumb.button->image->color.g, 0);
-  EXPECT_EQ(control->transform.LocalScale(), engine::Vector3(1.5f, 1.5f, 0));
+  EXPECT_EQ(control->transform.LocalScale(), (engine::Vector3{1.5f, 1.5f, 0}));
 
   thumb.Hide();
   EXPECT_FALSE(thumb.button);
