@@ -13,6 +13,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "game/interaction/CarBodyFitting.h"
+#include "game/interaction/CarSeatFitting.h"
 #include "kits/vehicle/CarBuilder.h"
 #include "kits/vehicle/CarController.h"
 
@@ -273,9 +274,11 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
     return;
   }
   game::CarBodyFitting::FitParts(root);
-  // Only the player's own parked car keeps a tank and an odometer under its catalogue id.
+  // Only the player's own parked car keeps a tank and an odometer under its catalogue id, and a
+  // seat the player is offered.
   if (kind == CarTemplateKind::GAME) {
     game::CarBodyFitting::FitTankAndOdometer(root, std::string(model.id));
+    game::CarSeatFitting::FitSeat(root);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/CarTemplates.h"
+#include "content/CityGameWiring.h"
 #include "content/CityScene.h"
-#include "content/GarageStandIn.h"
 #include "content/Layers.h"
 #include "content/MenuScenes.h"
 #include "content/PropTemplates.h"
@@ -23,7 +23,7 @@ void RegisterAll() {
   RegisterCarTemplates();
   RegisterPropTemplates();
   RegisterTuningTemplates();
-  CityScene::AddWiring(std::string(GarageStandIn::NAME), GarageStandIn::Wire);
+  CityScene::AddWiring(std::string(CityGameWiring::NAME), CityGameWiring::Wire);
 }
 
 }  // namespace content

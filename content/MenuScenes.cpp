@@ -5,6 +5,7 @@
 #include "content/UiParts.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/CitySetup.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/SceneLoaderCanvas.h"
 #include "game/ui/TextLocalizationManager.h"
@@ -32,6 +33,7 @@ engine::SceneObject& MenuBase(engine::Scene& scene) {
 
 void BuildMainMenu(engine::Scene& scene) {
   engine::SceneObject& canvas = MenuBase(scene);
+  game::CitySetup::WireMainMenu(scene);
   engine::Text& title =
       AddLabel(canvas, "Title", Anchored({0.5f, 0.7f}, {900, 140}), "", "CityDrive", 96);
   title.color = {1, 0.8f, 0.3f, 1};

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Language.h"
 #include "engine/resources/Resources.h"
+#include "game/ownership/CarSettings.h"
 #include "game/ui/LocalizationSettings.h"
 #include "tests/content/ContentTesting.h"
 
@@ -163,6 +164,19 @@ TEST_F(CatalogueTest, SixOrMoreCarsOfClearlyDifferentKindsFreeAndForSale) {
   EXPECT_GE(speeds.size(), 5u);
   EXPECT_GE(lengths.size(), 5u);
   EXPECT_GE(prices.size(), 5u);
+}
+
+TEST_F(CatalogueTest, TheGamesCatalogueReaderTakesEveryEntry) {
+  std::optional<std::string> text = engine::Resources::LoadText("Cars");
+  ASSERT_TRUE(text);
+  std::unique_ptr<game::CarSettings> read = game::CarSettings::FromJsonText(*text);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->cars.size(), Cars().size());
+  for (size_t i = 0; i < read->cars.size(); ++i) {
+    EXPECT_EQ(read->cars[i].id, Cars()[i]["id"].get<std::string>());
+    EXPECT_EQ(read->cars[i].gameModel, Cars()[i]["gameModel"].get<std::string>());
+    EXPECT_EQ(static_cast<int>(read->cars[i].lockType), Cars()[i]["lockType"].get<int>());
+  }
 }
 
 TEST_F(CatalogueTest, OneGarageAndOneDealerPlacePerCar) {

@@ -20,7 +20,9 @@
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "kits/vehicle/CarCamera.h"
+#include "game/core/GameController.h"
+#include "game/ownership/CarManager.h"
+#include "game/ownership/CarSettings.h"
 #include "kits/vehicle/CarController.h"
 #include "tests/content/ContentTesting.h"
 
@@ -55,8 +57,10 @@ class CitySceneTest : public ContentTest {
 
 TEST_F(CitySceneTest, EveryPlaceOfTheLayoutIsAMarkerObjectWithItsKindAndIndex) {
   ASSERT_FALSE(layout_->places.empty());
+  engine::Scene& city = *world.engine.ActiveScene();
   for (const LayoutPlace& p : layout_->places) {
-    engine::SceneObject* object = world.engine.FindObject(p.name);
+    // Inactive ones too: the car manager switches off the dealer places of free cars.
+    engine::SceneObject* object = city.FindObject(p.name);
     ASSERT_TRUE(object) << p.name;
     auto* marker = object->GetComponent<CityPlace>();
     ASSERT_TRUE(marker) << p.name;
@@ -80,7 +84,7 @@ TEST_F(CitySceneTest, EveryPlaceOfTheLayoutIsAMarkerObjectWithItsKindAndIndex) {
                          "MissionStart_AtmTheft",
                          "MissionFinish_Taxi"};
   for (const char* name : named) {
-    EXPECT_TRUE(world.engine.FindObject(name)) << name;
+    EXPECT_TRUE(city.FindObject(name)) << name;
   }
   auto garages = CityPlace::FindAll(place::GARAGE);
   ASSERT_EQ(garages.size(), layout_->PlacesOfKind(place::GARAGE).size());
@@ -205,33 +209,52 @@ TEST_F(CitySceneTest, WiringAddedByAGameStepRunsAfterTheCityIsBuilt) {
   CityScene::AddWiring("test", [](engine::Scene&, const CityLayout&) {});
 }
 
-TEST_F(CitySceneTest, TheFirstFreeCarStandsAtItsGarageAndDrivesOffWithTheKeyboard) {
-  const LayoutPlace* garage = layout_->FindPlace(place::GARAGE, 0);
-  ASSERT_TRUE(garage);
-  kits::CarController* car = nullptr;
-  for (kits::CarController* c : world.engine.FindComponents<kits::CarController>()) {
-    if (c->canControl) {
-      EXPECT_FALSE(car) << "two cars answer the keyboard";
-      car = c;
-    }
+TEST_F(CitySceneTest, TheFreeCarsStandAtTheirGaragesAndTheFirstIsTheCurrentCar) {
+  auto* manager = world.engine.FindComponent<game::CarManager>();
+  ASSERT_TRUE(manager);
+  const game::CarSettings* catalogue = game::CarSettings::Instance();
+  ASSERT_TRUE(catalogue);
+  size_t free = 0;
+  for (const game::CarState& car : catalogue->cars) {
+    free += car.lockType == game::LockType::NONE;
   }
-  ASSERT_TRUE(car);
-  Vector3 start = car->Owner().transform.Position();
-  EXPECT_LT(Vector3::Distance(start, {garage->position.x, garage->position.y, garage->position.z}),
+  EXPECT_EQ(manager->playerCars.size(), free) << "a fresh player owns the free cars";
+  auto* controller = world.engine.FindComponent<game::GameController>();
+  ASSERT_TRUE(controller);
+  ASSERT_TRUE(controller->CurrentCar);
+  ASSERT_TRUE(controller->CurrentCar->controller);
+  ASSERT_TRUE(controller->CurrentCar->enterExit) << "the player's car has a seat";
+  const LayoutPlace* garage = layout_->FindPlace(place::GARAGE, 0);
+  Vector3 at = controller->CurrentCar->controller->Owner().transform.Position();
+  EXPECT_LT(Vector3::Distance(at, {garage->position.x, garage->position.y, garage->position.z}),
             0.5f);
-  EXPECT_TRUE(world.engine.FindComponent<kits::CarCamera>());
-  EXPECT_EQ(engine::Camera::Main(), world.engine.FindComponent<kits::CarCamera>()
-                                        ->Pivot()
-                                        .Owner()
-                                        .GetComponent<engine::Camera>());
-  world.Step(90);  // the engine starts
-  engine::InputSystem::Current().InjectKey(engine::KeyCode::W, true);
-  world.Step(120);
-  engine::InputSystem::Current().InjectKey(engine::KeyCode::W, false);
-  Vector3 now = car->Owner().transform.Position();
-  // The garage places face the driveway: forward is towards -z.
-  EXPECT_LT(now.z, start.z - 3) << "the car did not drive off";
-  EXPECT_GT(car->Owner().transform.Up().y, 0.95f);
+  // Parked, it waits for the player.
+  EXPECT_FALSE(controller->IsPlayerInCar());
+  world.Step(60);
+  EXPECT_LT(Vector3::Distance(controller->CurrentCar->controller->Owner().transform.Position(), at),
+            0.25f);
+}
+
+TEST_F(CitySceneTest, ThePlayerWalksToTheCurrentCarGetsInAndDrivesWithTheKeyboard) {
+  auto* controller = world.engine.FindComponent<game::GameController>();
+  ASSERT_TRUE(controller && controller->CurrentCar && controller->CurrentCar->controller);
+  kits::CarController& car = *controller->CurrentCar->controller;
+  engine::InputSystem& input = engine::InputSystem::Current();
+  auto hold = [&](engine::KeyCode key, int frames) {
+    input.InjectKey(key, true);
+    world.Step(frames);
+    input.InjectKey(key, false);
+    world.Step();
+  };
+  hold(engine::KeyCode::W, 30);  // up to the driver's door
+  hold(engine::KeyCode::G, 1);   // the enter-exit key
+  ASSERT_TRUE(controller->IsPlayerInCar());
+  world.Step(90);  // the starter
+  const Vector3 parked = car.Owner().transform.Position();
+  hold(engine::KeyCode::W, 180);
+  EXPECT_GT(Vector3::Distance(car.Owner().transform.Position(), parked), 3)
+      << "the car did not drive off";
+  EXPECT_GT(car.Owner().transform.Up().y, 0.95f);
 }
 
 }  // namespace
