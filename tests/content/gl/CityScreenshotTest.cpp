@@ -1,5 +1,5 @@
-// The city drawn for real: the player's car behind the car camera, and, standing on a street,
-// the road at the bottom of the picture and the sky at the top.
+// The city drawn for real: the walker's view of the player's car at its garage place, and,
+// standing on a street, the road at the bottom of the picture and the sky at the top.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +22,7 @@ namespace {
 constexpr int WIDTH = 480;
 constexpr int HEIGHT = 320;
 
-TEST(CityScreenshotTest, TheCarAtItsGarageThenAStreetWithRoadBelowAndSkyAbove) {
+TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbove) {
   engine::testing::HeadlessWorld world;
   auto surface = engine::GlSurface::Create({"city", WIDTH, HEIGHT, false, false, false, false});
   if (!surface) {
@@ -36,14 +36,14 @@ TEST(CityScreenshotTest, TheCarAtItsGarageThenAStreetWithRoadBelowAndSkyAbove) {
   engine::SceneManager::Current().LoadScene(1);
   world.Step(3);
 
-  // First the car camera behind the player's car at its garage place: the painted body in the
-  // middle of the picture.
+  // First the walker's view: the player starts beside the current car at its garage place, its
+  // painted body in the lower middle of the picture.
   {
     auto behind = renderer.ReadPixels(WIDTH, HEIGHT);
     behind->SavePng((std::filesystem::temp_directory_path() / "citydrive_city_car.png").string());
     int painted = 0;
-    for (int y = HEIGHT / 4; y < HEIGHT / 2; y += 4) {
-      for (int x = WIDTH / 2 - 30; x < WIDTH / 2 + 30; x += 4) {
+    for (int y = 0; y < HEIGHT / 2; y += 4) {
+      for (int x = WIDTH / 4; x < WIDTH * 3 / 4; x += 4) {
         engine::Color32 c = behind->GetPixel(x, y);
         painted += c.r > c.g + 60 && c.r > c.b + 60;
       }
