@@ -51,23 +51,31 @@ game::CityUiKit ContentUiKit() {
   return kit;
 }
 
+// The game's objects, as the content wires them; added here while the content still leaves the
+// city without them.
+void WireGameUnlessWired(engine::Scene& scene, const content::CityLayout& layout) {
+  for (engine::SceneObject* root : scene.Roots()) {
+    if (root->GetComponentInChildren<game::GameController>(true) != nullptr) {
+      return;
+    }
+  }
+  game::CitySetup::Options options;
+  if (const content::LayoutPlace* start = layout.FindPlace(content::place::PLAYER_START)) {
+    options.playerStart = {start->position.x, start->position.y, start->position.z};
+    options.playerStartYaw = start->yaw;
+  }
+  options.playerLayer = content::layers::PLAYER;
+  options.playerCarLayer = content::layers::PLAYER_CAR;
+  options.walkerGround = content::masks::GROUND | content::masks::CARS;
+  game::CitySetup::Wire(scene, options, ContentUiKit());
+}
+
 class CityDriveScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Prefs::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
     content::RegisterAll();
-    content::CityScene::AddWiring(
-        "ScenarioGameSteps", [](engine::Scene& scene, const content::CityLayout& layout) {
-          game::CitySetup::Options options;
-          if (const content::LayoutPlace* start = layout.FindPlace(content::place::PLAYER_START)) {
-            options.playerStart = {start->position.x, start->position.y, start->position.z};
-            options.playerStartYaw = start->yaw;
-          }
-          options.playerLayer = content::layers::PLAYER;
-          options.playerCarLayer = content::layers::PLAYER_CAR;
-          options.walkerGround = content::masks::GROUND | content::masks::CARS;
-          game::CitySetup::Wire(scene, options, ContentUiKit());
-        });
+    content::CityScene::AddWiring("ScenarioGameSteps", WireGameUnlessWired);
     engine::SceneManager::Current().LoadScene(CITY);
     world.Step(2);
     controller = engine::FindComponent<game::GameController>();
