@@ -89,11 +89,19 @@ class Wiring {
     bus_ = &game.AddComponent<GlobalEventsBehaviour>();
     game.AddComponent<GameTimer>();
     pause_ = &game.AddComponent<GamePause>();
-    // The stored settings reach the cars once every component of the scene has started.
-    auto& settingsAtStart = game.AddComponent<TimedEvents>();
-    settingsAtStart.duration = 0;
-    settingsAtStart.onFinish.AddPersistentListener(Ref<GameController>(controller_),
-                                                   &GameController::OnUpdateGameSettings);
+    // Once every component of the scene has started: the stored settings reach the cars, and
+    // the interaction canvas (listening by then) is told to show.
+    auto& atStart = game.AddComponent<TimedEvents>();
+    atStart.duration = 0;
+    atStart.onFinish.AddPersistentListener(Ref<GameController>(controller_),
+                                           &GameController::OnUpdateGameSettings);
+    atStart.onFinish.AddPersistentListener(Ref<GlobalEventsBehaviour>(bus_),
+                                           &GlobalEventsBehaviour::SetInteractiveUIVisible, true);
+    // New settings reach the cars when the settings panel closes.
+    if (GameSettings* settings = FindInScene<GameSettings>(scene_)) {
+      settings->onClose.AddPersistentListener(Ref<GameController>(controller_),
+                                              &GameController::OnUpdateGameSettings);
+    }
     Walker();
     CarCamera();
     WalkingHud();

@@ -3,8 +3,9 @@
 // panel, the walker at the player start, the car camera with its holder, the walking HUD (with
 // the joystick, worked by the "move" keys through a touch emulator) and the car HUD (with the
 // dashboard and the fuel gauge). The UI's look comes from the content's UI kit, so the city's
-// panels match its menus. The current car is the player's car of the stored default id, else the
-// first one; a player car whose template has no seat gets one.
+// panels match its menus. The stored settings are applied once everything has started and again
+// whenever a settings panel of the scene closes. The current car is the player's car of the stored
+// default id, else the first one; a player car whose template has no seat gets one.
 #pragma once
 
 #include <functional>

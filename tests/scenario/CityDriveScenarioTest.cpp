@@ -20,6 +20,7 @@
 #include "game/core/CitySetup.h"
 #include "game/core/GamePause.h"
 #include "game/core/GameState.h"
+#include "game/core/GlobalEvents.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace {
@@ -76,11 +77,13 @@ class CityDriveScenarioTest : public ::testing::Test {
     engine::Prefs::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
     content::RegisterAll();
     content::CityScene::AddWiring("ScenarioGameSteps", WireGameUnlessWired);
+    game::GlobalEvents::onInteractiveUIVisible.Add([this](bool v) { interactionShown = v; });
     engine::SceneManager::Current().LoadScene(CITY);
     world.Step(2);
     controller = engine::FindComponent<game::GameController>();
   }
   void TearDown() override {
+    game::GlobalEvents::onInteractiveUIVisible.RemoveAll();
     content::CityScene::AddWiring("ScenarioGameSteps", [](auto&, auto&) {});
     engine::Prefs::SetCurrent(nullptr);
   }
@@ -120,6 +123,7 @@ class CityDriveScenarioTest : public ::testing::Test {
   engine::testing::HeadlessWorld world;
   engine::InputSystem& input = engine::InputSystem::Current();
   game::GameController* controller = nullptr;
+  bool interactionShown = false;
 };
 
 TEST_F(CityDriveScenarioTest, WalkToTheCarDriveAFewMetresAndGetOut) {
@@ -134,6 +138,7 @@ TEST_F(CityDriveScenarioTest, WalkToTheCarDriveAFewMetresAndGetOut) {
   engine::SceneObject& walker = Walker();
   ASSERT_TRUE(walker.ActiveInHierarchy());
   EXPECT_FALSE(controller->IsPlayerInCar());
+  EXPECT_TRUE(interactionShown) << "the start-up binding shows the interaction canvas";
 
   // The walker starts one unit behind the get-out point, turned 30 degrees.
   ASSERT_TRUE(seat.getOutPosition);
