@@ -176,11 +176,15 @@ dtCrowd* CreateCrowd(const NavMesh& mesh, int capacity) {
     dtFreeCrowd(crowd);
     return nullptr;
   }
+  // Important agents (low priority numbers) hold their course and barely weigh the time to a
+  // collision; the others weigh it more and give way. Band 2 (priority 50) is Detour's default.
+  static constexpr float WEIGHTS[PRIORITY_BANDS][3] = {
+      {6.0f, 0.25f, 0.5f}, {3.0f, 0.5f, 1.5f}, {2.0f, 0.75f, 2.5f}, {1.5f, 1.0f, 3.5f}};
   for (int band = 0; band < PRIORITY_BANDS; ++band) {
     dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(band);
-    // Important agents (low priority numbers) hold their course; the others give way.
-    params.weightDesVel = 3.0f - 0.5f * static_cast<float>(band);
-    params.weightSide = 0.5f + 0.25f * static_cast<float>(band);
+    params.weightDesVel = WEIGHTS[band][0];
+    params.weightSide = WEIGHTS[band][1];
+    params.weightToi = WEIGHTS[band][2];
     crowd->setObstacleAvoidanceParams(band, &params);
   }
   return crowd;

@@ -246,6 +246,40 @@ TEST_F(NavAgentTest, AgentMovedEveryFrameByCodeKeepsPlanningFromWhereItIs) {
   EXPECT_NEAR(agent.RemainingDistance(), 35.5f, 1.0f);
 }
 
+TEST_F(NavAgentTest, SameDestinationEveryFrameKeepsThePathGoing) {
+  NavMeshAgent& agent = Agent({-10, KERB, -25});
+  const Vector3 goal{-12, KERB, 25};
+  float previous = 1e9f;
+  int frames = 0;
+  for (; frames < 600 && Vector3::Distance(Position(agent), goal) > 0.3f; ++frames) {
+    ASSERT_TRUE(agent.SetDestination(goal));
+    float remaining = agent.RemainingDistance();
+    EXPECT_LE(remaining, previous + 0.05f);
+    previous = remaining;
+    Steps(1);
+  }
+  EXPECT_LT(frames, 600);
+}
+
+TEST_F(NavAgentTest, MoreImportantAgentKeepsItsLineWhenTwoMeet) {
+  // Head on along the same line: the one with the lower priority number gives way less.
+  NavMeshAgent& important = Agent({-10, KERB, -15}, 4.0f);
+  NavMeshAgent& other = Agent({-10, KERB, 15}, 4.0f);
+  important.SetAvoidancePriority(0);
+  other.SetAvoidancePriority(99);
+  ASSERT_TRUE(important.SetDestination({-10, KERB, 15}));
+  ASSERT_TRUE(other.SetDestination({-10, KERB, -15}));
+  float importantSway = 0, otherSway = 0;
+  for (int i = 0; i < 600; ++i) {
+    Steps(1);
+    importantSway = std::max(importantSway, std::fabs(Position(important).x + 10));
+    otherSway = std::max(otherSway, std::fabs(Position(other).x + 10));
+  }
+  EXPECT_LT(important.RemainingDistance(), 0.5f);
+  EXPECT_LT(other.RemainingDistance(), 0.5f);
+  EXPECT_LT(importantSway + 0.1f, otherSway);
+}
+
 TEST_F(NavAgentTest, OffTheMeshSetDestinationFails) {
   NavMeshAgent& agent = Agent({100, 0, 0});
   EXPECT_FALSE(agent.IsOnNavMesh());
