@@ -225,13 +225,14 @@ bool NavMeshCache::Write(const std::filesystem::path& file, const NavMesh& mesh)
 std::shared_ptr<NavMesh> NavMeshCache::LoadOrBake(const NavMeshBuildInput& input,
                                                   const std::filesystem::path& file) {
   const uint64_t hash = input.Hash();
-  std::string fault;
-  if (std::shared_ptr<NavMesh> cached = Read(file, hash, fault)) {
-    return cached;
-  }
-  if (fault == "missing") {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
     Log::Info("NavMesh cache " + file.string() + ": none yet; baking");
   } else {
+    std::string fault;
+    if (std::shared_ptr<NavMesh> cached = Read(file, hash, fault)) {
+      return cached;
+    }
     Log::Warning("NavMesh cache " + file.string() + ": " + fault + "; rebaking");
   }
   std::shared_ptr<NavMesh> mesh = NavMeshBaker::Bake(input);
