@@ -170,14 +170,19 @@ class Wiring {
   }
 
  private:
+  // The scene's wallet, or a new one; either way with the coin sound.
   void Wallet() {
-    SceneObject& object = scene_.CreateObject("Wallet");
-    auto& coin = object.AddComponent<engine::AudioSource>();
-    coin.clip = engine::ClipSynth::Coin();
-    coin.playOnAwake = false;
-    auto& wallet = object.AddComponent<PlayerMoney>();
-    wallet.defaultMoney = options_.defaultMoney;
-    result_.wallet = &wallet;
+    PlayerMoney* wallet = FindIn<PlayerMoney>(scene_);
+    if (!wallet) {
+      wallet = &scene_.CreateObject("Wallet").AddComponent<PlayerMoney>();
+      wallet->defaultMoney = options_.defaultMoney;
+    }
+    if (!wallet->Owner().GetComponent<engine::AudioSource>()) {
+      auto& coin = wallet->Owner().AddComponent<engine::AudioSource>();
+      coin.clip = engine::ClipSynth::Coin();
+      coin.playOnAwake = false;
+    }
+    result_.wallet = wallet;
   }
 
   void Garage() {

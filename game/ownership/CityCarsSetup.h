@@ -1,8 +1,8 @@
-// The city wiring of the wallet, the garage, the interaction, the markers, the HUD controls and
-// the gas stations, for the content to call after CitySetup::Wire (whose walker, car camera and
-// HUDs it completes) while the scene is built. The player's cars come from the car manager's
-// garage spawn, so the content's garage stand-in must not run with it. The car templates the
-// catalogue names should be fitted with FitDrivableCar.
+// The city wiring of the wallet (the scene's, or a new one), the garage, the interaction, the
+// markers, the HUD controls and the gas stations, for the content to call after CitySetup::Wire
+// (whose walker, car camera and HUDs it completes) while the scene is built. The player's cars come
+// from the car manager's garage spawn, so the content's garage stand-in must not run with it. The
+// car templates the catalogue names should be fitted with FitDrivableCar.
 #pragma once
 
 #include <cstdint>
