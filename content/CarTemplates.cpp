@@ -14,6 +14,7 @@
 #include "engine/scene/TemplateLibrary.h"
 #include "game/interaction/CarBodyFitting.h"
 #include "game/interaction/CarSeatFitting.h"
+#include "game/ownership/CityCarsSetup.h"
 #include "kits/vehicle/CarBuilder.h"
 #include "kits/vehicle/CarController.h"
 
@@ -274,11 +275,12 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
     return;
   }
   game::CarBodyFitting::FitParts(root);
-  // Only the player's own parked car keeps a tank and an odometer under its catalogue id, and a
-  // seat the player is offered.
+  // Only the player's own parked car keeps a tank and an odometer under its catalogue id, a seat
+  // the player is offered, and the thumbs, cabin and lamps the player works.
   if (kind == CarTemplateKind::GAME) {
     game::CarBodyFitting::FitTankAndOdometer(root, std::string(model.id));
     game::CarSeatFitting::FitSeat(root);
+    game::CityCarsSetup::FitDrivableCar(root, layers::INTERACTIVE);
   }
 }
 

@@ -10,7 +10,7 @@
 // The drivable kinds add the vehicle kit's rigid body, wheel colliders FL/FR/RL/RR and car
 // controller. The one collider that is no trigger sits on the kind's car layer. All but the
 // traffic car get the game's body state on their openable parts; the player's own parked car
-// also its tank, odometer and seat.
+// also its tank, odometer, seat, part thumbs, cabin and lamp logic.
 #pragma once
 
 #include <string>

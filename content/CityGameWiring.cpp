@@ -1,27 +1,24 @@
 #include "content/CityGameWiring.h"
 
-#include "content/CityPlace.h"
 #include "content/Layers.h"
+#include "content/PropTemplates.h"
 #include "content/UiParts.h"
 #include "engine/core/Log.h"
-#include "game/ownership/CarManager.h"
-#include "game/ownership/DealerSpawnPlace.h"
-#include "game/ownership/GarageSpawnPlace.h"
-#include "game/persistence/PlayerMoney.h"
+#include "game/ownership/CityCarsSetup.h"
 
 namespace content {
 namespace {
 
-// Entry i of the catalogue belongs to place i of each kind: the places go on in index order.
-template <class Marker>
-void Mark(engine::Scene& scene, const CityLayout& layout, std::string_view kind) {
+game::CityCarsSetup::Pose PoseOf(const LayoutPlace& p) {
+  return {{p.position.x, p.position.y, p.position.z}, p.yaw};
+}
+
+std::vector<game::CityCarsSetup::Pose> PosesOf(const CityLayout& layout, std::string_view kind) {
+  std::vector<game::CityCarsSetup::Pose> poses;
   for (const LayoutPlace* p : layout.PlacesOfKind(kind)) {
-    if (engine::SceneObject* place = scene.FindObject(p->name)) {
-      place->AddComponent<Marker>();
-    } else {
-      engine::Log::Error("CityGameWiring: no place object " + p->name);
-    }
+    poses.push_back(PoseOf(*p));
   }
+  return poses;
 }
 
 }  // namespace
@@ -60,15 +57,29 @@ void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
   options.walkerGround = masks::GROUND | masks::CARS;
   game::CitySetup::Wire(scene, options, UiKit());
 
-  scene.CreateObject("Wallet").AddComponent<game::PlayerMoney>();
-  engine::SceneObject* places = scene.FindObject("Places");
-  if (!places) {
-    engine::Log::Error("CityGameWiring: the city has no Places; no car manager");
-    return;
+  game::CityCarsSetup::Options cars;
+  cars.garagePlaces = PosesOf(layout, place::GARAGE);
+  cars.dealerPlaces = PosesOf(layout, place::DEALER);
+  for (const LayoutPlace* p : layout.PlacesOfKind(place::GAS_PUMP)) {
+    engine::SceneObject* marker = scene.FindObject(p->name);
+    engine::Transform* pump = marker ? marker->transform.Find(GAS_PUMP_TEMPLATE) : nullptr;
+    if (pump) {
+      cars.gasPumps.push_back(&pump->Owner());
+    } else {
+      engine::Log::Error("CityGameWiring: no gas pump stands at " + p->name);
+    }
   }
-  Mark<game::GarageSpawnPlace>(scene, layout, place::GARAGE);
-  Mark<game::DealerSpawnPlace>(scene, layout, place::DEALER);
-  places->AddComponent<game::CarManager>();
+  if (const LayoutPlace* counter = layout.FindPlace(place::GAS_COUNTER)) {
+    cars.gasCounter = PoseOf(*counter);
+  }
+  if (const LayoutPlace* station = layout.FindPlace(place::GAS_STATION)) {
+    cars.gasStation = PoseOf(*station);
+  }
+  cars.thumbLayer = layers::INTERACTIVE;
+  cars.playerCarLayer = layers::PLAYER_CAR;
+  cars.placeZoneLayer = layers::PLACE_ZONE;
+  cars.cashierTemplate = std::string(PEDESTRIAN_TEMPLATE);
+  game::CityCarsSetup::Wire(scene, cars, UiKit());
 }
 
 }  // namespace content

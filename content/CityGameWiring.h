@@ -1,7 +1,8 @@
-// The game's own objects in the city, wired while the city is built: the city controller with
-// the walker, cameras, HUDs and pause (game::CitySetup, at the player's start, with the content's
-// UI parts), the wallet, and the car manager over the places, which spawns the player's delivered
-// cars at their garage places and offers the others at the dealer places when the city goes live.
+// The game's own objects in the city, wired while the city is built, with the content's UI
+// parts: the city controller with the walker, cameras, HUDs and pause at the player's start
+// (game::CitySetup), then the wallet, the car manager (the player's delivered cars at the garage
+// places, the others offered at the dealer places), the interaction, the markers and the gas
+// station at the city's pumps and counter (game::CityCarsSetup).
 #pragma once
 
 #include <string_view>

@@ -10,6 +10,8 @@
 #include "content/PropTemplates.h"
 #include "content/TuningTemplates.h"
 #include "engine/scene/SceneManager.h"
+#include "game/interaction/MarkerFitting.h"
+#include "game/interaction/ThumbFitting.h"
 
 namespace content {
 
@@ -23,6 +25,8 @@ void RegisterAll() {
   RegisterCarTemplates();
   RegisterPropTemplates();
   RegisterTuningTemplates();
+  game::ThumbFitting::RegisterTemplates();
+  game::MarkerFitting::RegisterTemplates();
   CityScene::AddWiring(std::string(CityGameWiring::NAME), CityGameWiring::Wire);
 }
 
