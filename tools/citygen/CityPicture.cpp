@@ -260,14 +260,19 @@ CityPicture DrawCity(const content::CityLayout& layout, int pixels, bool labels)
   return canvas.Take();
 }
 
-bool WritePng(const CityPicture& picture, const std::filesystem::path& file) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      stbi_write_png(file.string().c_str(), picture.width, picture.height, 3, picture.rgb.data(),
-                     picture.width * 3) == 0) {
+bool WritePngFile(const std::filesystem::path& file, int width, int height, int channels,
+                  const std::uint8_t* pixels) {
+  if (width <= 0 || height <= 0 ||
+      stbi_write_png(file.string().c_str(), width, height, channels, pixels, width * channels) ==
+          0) {
     engine::Log::Error("citygen: could not write the picture " + file.string());
     return false;
   }
   return true;
+}
+
+bool WritePng(const CityPicture& picture, const std::filesystem::path& file) {
+  return WritePngFile(file, picture.width, picture.height, 3, picture.rgb.data());
 }
 
 }  // namespace citygen

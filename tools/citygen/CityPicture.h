@@ -22,5 +22,9 @@ struct CityPicture {
 CityPicture DrawCity(const content::CityLayout& layout, int pixels = 1024, bool labels = true);
 // False, with one log line, when the file cannot be written.
 bool WritePng(const CityPicture& picture, const std::filesystem::path& file);
+// Rows from the top, `channels` bytes per pixel (3: RGB, 4: RGBA). False, with one log line, when
+// the file cannot be written.
+bool WritePngFile(const std::filesystem::path& file, int width, int height, int channels,
+                  const std::uint8_t* pixels);
 
 }  // namespace citygen

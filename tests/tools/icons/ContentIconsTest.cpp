@@ -1,0 +1,82 @@
+#include "tools/icons/ContentIcons.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/resources/Resources.h"
+#include "tools/citygen/CityPicture.h"
+
+namespace icons {
+namespace {
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Pixels that are not clear.
+int Covered(const Icon& icon) {
+  int covered = 0;
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      covered += (icon.Pixel(x, y) & 0xFF) != 0;
+    }
+  }
+  return covered;
+}
+
+TEST(ContentIconsTest, ACarIconShowsItsPaintAndBiggerCarsCoverMore) {
+  const content::CarModel* hatch = content::FindCarModel("hatch");
+  const content::CarModel* van = content::FindCarModel("van");
+  ASSERT_TRUE(hatch && van);
+  Icon small = DrawCarIcon(*hatch);
+  Icon big = DrawCarIcon(*van);
+  EXPECT_GT(Covered(big), Covered(small) * 5 / 4);
+  EXPECT_EQ(small.Pixel(0, 0) & 0xFF, 0u) << "the background is clear";
+  // Low on the body, between the wheels: the paint.
+  int x = small.width / 2,
+      y = small.height - 4 -
+          static_cast<int>((hatch->clearance + 0.2f) * static_cast<float>(small.width) / 5.6f);
+  engine::Color paint = hatch->paint;
+  std::uint32_t expected = (static_cast<std::uint32_t>(paint.r * 255 + 0.5f) << 24) |
+                           (static_cast<std::uint32_t>(paint.g * 255 + 0.5f) << 16) |
+                           (static_cast<std::uint32_t>(paint.b * 255 + 0.5f) << 8) | 0xFF;
+  EXPECT_EQ(small.Pixel(x, y), expected);
+}
+
+TEST(ContentIconsTest, TheCheckedInIconsAreTheToolsOutput) {
+  const auto temp = std::filesystem::temp_directory_path() / "citydrive_icon_check.png";
+  auto same = [&](const Icon& icon, const std::string& name) {
+    std::optional<std::filesystem::path> checkedIn =
+        engine::Resources::Find(name, std::array<std::string_view, 1>{".png"});
+    ASSERT_TRUE(checkedIn) << name << " is missing";
+    ASSERT_TRUE(citygen::WritePngFile(temp, icon.width, icon.height, 4, icon.rgba.data()));
+    EXPECT_TRUE(Bytes(temp) == Bytes(*checkedIn))
+        << name << " is stale: redraw the icons with `cmake --build <dir> --target content_icons`";
+  };
+  for (const content::CarModel& model : content::CarModels()) {
+    same(DrawCarIcon(model), "icons/cars/" + std::string(model.id));
+  }
+  for (engine::Language language :
+       {engine::Language::ENGLISH, engine::Language::GERMAN, engine::Language::SPANISH}) {
+    same(DrawLanguageIcon(language),
+         "icons/languages/" + std::string(engine::LanguageName(language)));
+  }
+  std::filesystem::remove(temp);
+}
+
+TEST(ContentIconsTest, FlagsDiffer) {
+  Icon english = DrawLanguageIcon(engine::Language::ENGLISH);
+  Icon german = DrawLanguageIcon(engine::Language::GERMAN);
+  Icon spanish = DrawLanguageIcon(engine::Language::SPANISH);
+  EXPECT_NE(english.rgba, german.rgba);
+  EXPECT_NE(german.rgba, spanish.rgba);
+  EXPECT_EQ(german.Pixel(german.width / 2, 1), 0x000000FFu);
+  EXPECT_EQ(english.Pixel(english.width / 2, english.height / 2), 0xC8102EFFu);
+}
+
+}  // namespace
+}  // namespace icons
