@@ -19,6 +19,12 @@ class Delegate {
  public:
   using Callback = std::function<void(Args...)>;
 
+  Delegate() = default;
+  // Listeners belong to the instance they subscribed to: a copy (a cloned component's event)
+  // starts with none.
+  Delegate(const Delegate&) {}
+  Delegate& operator=(const Delegate&) { return *this; }
+
   template <class T, class R, class... P>
   void Add(T* object, R (T::*method)(P...)) {
     Append({[object, method](Args... a) { (object->*method)(a...); },

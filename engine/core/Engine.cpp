@@ -642,7 +642,8 @@ SceneObject& Engine::CloneTree(const SceneObject& source, Scene& scene, Transfor
     }
     std::unique_ptr<Component> clone = component->CloneComponent();
     const Component* made = clone.get();
-    if (!made || typeid(*made) != typeid(*component.get())) {
+    const Component& original = *component;
+    if (!made || typeid(*made) != typeid(original)) {
       Log::Error(
           component->TypeName() + " on '" + source.Name() +
           "' cannot be cloned: its class lacks CITYDRIVE_COMPONENT; the copy goes without it");

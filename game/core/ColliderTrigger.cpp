@@ -7,9 +7,6 @@
 
 namespace game {
 
-ColliderTrigger::ColliderTrigger(const ColliderTrigger& other)
-    : engine::Component(other), logCollisions(other.logCollisions) {}
-
 void ColliderTrigger::OnCreated() {
   if (engine::Collider* collider = Owner().GetComponent<engine::Collider>()) {
     collider->SetIsTrigger(true);

@@ -17,10 +17,6 @@ class ColliderTrigger : public engine::Component {
  public:
   CITYDRIVE_COMPONENT(ColliderTrigger)
 
-  ColliderTrigger() = default;
-  // A copy takes the values, never the copied trigger's listeners.
-  ColliderTrigger(const ColliderTrigger& other);
-
   engine::Delegate<engine::Collider&> onTriggerEnter;
   engine::Delegate<engine::Collider&> onTriggerExit;
   engine::Delegate<engine::Collider&> onTriggerStay;

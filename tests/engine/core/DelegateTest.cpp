@@ -57,5 +57,19 @@ TEST(DelegateTest, AFailurePropagatesAndSkipsTheRest) {
   EXPECT_TRUE(journal.empty());
 }
 
+TEST(DelegateTest, ACopyStartsWithoutListeners) {
+  std::vector<std::string> journal;
+  Listener a{&journal, "a"};
+  Delegate<int> original;
+  original.Add(&a, &Listener::On);
+  Delegate<int> copy = original;
+  copy.Invoke(1);
+  EXPECT_TRUE(journal.empty());
+  copy = original;
+  EXPECT_TRUE(copy.Empty());
+  original.Invoke(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a2"}));
+}
+
 }  // namespace
 }  // namespace engine
