@@ -4,11 +4,13 @@
 
 #include "content/CarTemplates.h"
 #include "content/CityGameWiring.h"
+#include "content/CityNavigation.h"
 #include "content/CityScene.h"
 #include "content/Layers.h"
 #include "content/MenuScenes.h"
 #include "content/PropTemplates.h"
 #include "content/TuningTemplates.h"
+#include "content/UiWiring.h"
 #include "engine/scene/SceneManager.h"
 #include "game/interaction/MarkerFitting.h"
 #include "game/interaction/ThumbFitting.h"
@@ -28,6 +30,8 @@ void RegisterAll() {
   game::ThumbFitting::RegisterTemplates();
   game::MarkerFitting::RegisterTemplates();
   CityScene::AddWiring(std::string(CityGameWiring::NAME), CityGameWiring::Wire);
+  CityScene::AddWiring(std::string(CityNavigation::NAME), CityNavigation::Wire);
+  CityScene::AddWiring(std::string(UiWiring::NAME), UiWiring::WireCity);
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "content/CityScene.h"
 #include "content/LoadingProgressBar.h"
 #include "content/UiParts.h"
+#include "content/UiWiring.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/CitySetup.h"
@@ -34,6 +35,7 @@ engine::SceneObject& MenuBase(engine::Scene& scene) {
 void BuildMainMenu(engine::Scene& scene) {
   engine::SceneObject& canvas = MenuBase(scene);
   game::CitySetup::WireMainMenu(scene);
+  UiWiring::WireMainMenu(scene, canvas);
   engine::Text& title =
       AddLabel(canvas, "Title", Anchored({0.5f, 0.7f}, {900, 140}), "", "CityDrive", 96);
   title.color = {1, 0.8f, 0.3f, 1};
