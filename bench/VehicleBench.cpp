@@ -5,11 +5,8 @@
 // ("vs_raw").
 #include <benchmark/benchmark.h>
 
-#include <btBulletDynamicsCommon.h>
-
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -17,12 +14,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/VehicleBaseline.h"
 #include "kits/vehicle/CarBuilder.h"
 #include "kits/vehicle/CarController.h"
 
 namespace {
+
+using engine::VehicleBaseline;
 
 constexpr float STEP = engine::TimeState::FIXED_STEP_SECONDS;
 constexpr float GROUND_HALF = 1000;
@@ -33,25 +34,16 @@ constexpr float STEER = 0.15f;
 // no gearbox, by cutting their drive.
 constexpr float KIT_TOP_SPEED_KMH = 32;
 constexpr float RAW_SPEED_KMH = 30;
-
-// Both grounds are the same two triangles, as the city's surfaces are meshes.
-std::array<btVector3, 4> GroundCorners() {
-  const float h = GROUND_HALF;
-  return {btVector3(-h, 0, -h), btVector3(-h, 0, h), btVector3(h, 0, h), btVector3(h, 0, -h)};
-}
-
-btVector3 CarStart(int i) {
-  int columns = 10;
-  return btVector3((i % columns - columns / 2) * SPACING, 0, (i / columns) * SPACING);
-}
+constexpr int SETTLE_STEPS = 10;
 
 struct KitScene {
   explicit KitScene(int cars) : scene(engine.CreateScene("Bench", 1)) {
     engine::Log::SetConsoleEnabled(false);
     engine.MakeLive(scene);
+    // Both grounds are the same two triangles, as the city's surfaces are meshes.
     auto plane = std::make_shared<engine::CollisionMesh>();
-    for (const btVector3& v : GroundCorners()) {
-      plane->vertices.push_back({v.x(), v.y(), v.z()});
+    for (const engine::Vector3& v : VehicleBaseline::GroundCorners(GROUND_HALF)) {
+      plane->vertices.push_back(v);
     }
     plane->indices = {0, 1, 2, 0, 2, 3};
     scene.CreateObject("Ground").AddComponent<engine::MeshCollider>().SetMesh(plane);
@@ -59,8 +51,8 @@ struct KitScene {
     rig.wheelModels = true;
     for (int i = 0; i < cars; ++i) {
       engine::SceneObject& root = scene.CreateObject("Car");
-      btVector3 at = CarStart(i);
-      root.transform.SetPosition({at.x(), rig.MountHeight(), at.z()});
+      engine::Vector3 at = VehicleBaseline::CarStart(i, SPACING);
+      root.transform.SetPosition({at.x, rig.MountHeight(), at.z});
       kits::CarController& car = kits::BuildCar(root, rig);
       car.aiControlled = true;
       car.maxSpeedKmh = KIT_TOP_SPEED_KMH;
@@ -69,7 +61,7 @@ struct KitScene {
       car.inputs.steer = STEER;
       controllers.push_back(&car);
     }
-    engine.Step(10, STEP);  // settled on the suspension
+    engine.Step(SETTLE_STEPS, STEP);  // settled on the suspension
   }
   void Step() { engine.Step(1, STEP); }
 
@@ -78,99 +70,39 @@ struct KitScene {
   std::vector<kits::CarController*> controllers;
 };
 
-// Bullet's own raycast vehicle with the kit car's measurements.
+// Bullet's own raycast vehicle with the kit car's measurements (its spring and tyres are the
+// baseline's defaults).
+engine::VehicleBaselineParams RawParams(int cars) {
+  kits::CarRig rig;
+  engine::VehicleBaselineParams p;
+  p.cars = cars;
+  p.spacing = SPACING;
+  p.groundHalf = GROUND_HALF;
+  p.mass = rig.mass;
+  p.chassisSize = rig.bodySize;
+  p.chassisCenter = rig.bodyCenter;
+  p.centerOfMass = rig.centerOfMass;
+  p.mountHeight = rig.MountHeight();
+  p.wheelRadius = rig.wheelRadius;
+  p.track = rig.track;
+  p.wheelBase = rig.wheelBase;
+  p.suspensionDistance = rig.suspensionDistance;
+  // The same commands as the kit cars: rear drive, front steer, about the kit cars' pace.
+  p.driveForce = 2000 * GAS / 0.34f / 2;
+  p.speedCapKmh = RAW_SPEED_KMH;
+  p.steerRadians = STEER * 40 * engine::Mathf::DEG2RAD;
+  return p;
+}
+
 struct RawScene {
-  explicit RawScene(int cars)
-      : dispatcher(&configuration),
-        world(&dispatcher, &broadphase, &solver, &configuration),
-        raycaster(&world) {
-    std::array<btVector3, 4> corners = GroundCorners();
-    groundMesh.addTriangle(corners[0], corners[1], corners[2]);
-    groundMesh.addTriangle(corners[0], corners[2], corners[3]);
-    groundShape = std::make_unique<btBvhTriangleMeshShape>(&groundMesh, true);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    ground = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(0, nullptr, groundShape.get()));
-    world.addRigidBody(ground.get());
-    kits::CarRig rig;
-    btVector3 half(rig.bodySize.x * 0.5f, rig.bodySize.y * 0.5f, rig.bodySize.z * 0.5f);
-    chassisShape = std::make_unique<btBoxShape>(half);
-    // The body box sits above the centre of mass, as in the kit car.
-    compound.addChildShape(btTransform(btQuaternion::getIdentity(),
-                                       btVector3(0, rig.bodyCenter.y - rig.centerOfMass.y, 0)),
-                           chassisShape.get());
-    btVector3 inertia;
-    compound.calculateLocalInertia(rig.mass, inertia);
-    tuning.m_suspensionStiffness = 35000.0f / (rig.mass / 4);
-    tuning.m_suspensionCompression = 0.8f;
-    tuning.m_suspensionDamping = 1.2f;
-    tuning.m_maxSuspensionTravelCm = rig.suspensionDistance * 100;
-    tuning.m_frictionSlip = 1.1f;
-    for (int i = 0; i < cars; ++i) {
-      btVector3 at = CarStart(i) + btVector3(0, rig.MountHeight() + rig.centerOfMass.y, 0);
-      auto motion =
-          std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at));
-      auto body = std::make_unique<btRigidBody>(
-          btRigidBody::btRigidBodyConstructionInfo(rig.mass, motion.get(), &compound, inertia));
-      body->setActivationState(DISABLE_DEACTIVATION);
-      world.addRigidBody(body.get());
-      auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), &raycaster);
-      vehicle->setCoordinateSystem(0, 1, 2);
-      world.addVehicle(vehicle.get());
-      const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
-      for (const auto& c : corners) {
-        btVector3 mount(c[0] * rig.track * 0.5f, -rig.centerOfMass.y, c[1] * rig.wheelBase * 0.5f);
-        vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rig.suspensionDistance,
-                          rig.wheelRadius, tuning, c[1] > 0);
-      }
-      for (int w = 0; w < 4; ++w) {
-        vehicle->getWheelInfo(w).m_rollInfluence = 0.1f;
-      }
-      motions.push_back(std::move(motion));
-      bodies.push_back(std::move(body));
-      vehicles.push_back(std::move(vehicle));
-    }
-    for (int s = 0; s < 10; ++s) {
+  explicit RawScene(int cars) : baseline(RawParams(cars)) {
+    for (int s = 0; s < SETTLE_STEPS; ++s) {
       Step();
     }
   }
-  ~RawScene() {
-    for (auto& v : vehicles) {
-      world.removeVehicle(v.get());
-    }
-    for (auto& b : bodies) {
-      world.removeRigidBody(b.get());
-    }
-    world.removeRigidBody(ground.get());
-  }
-  void Step() {
-    for (auto& v : vehicles) {
-      // The same commands as the kit cars: rear drive, front steer, about the kit cars' pace.
-      float force =
-          std::abs(v->getCurrentSpeedKmHour()) < RAW_SPEED_KMH ? 2000 * GAS / 0.34f / 2 : 0;
-      v->applyEngineForce(force, 2);
-      v->applyEngineForce(force, 3);
-      v->setSteeringValue(STEER * 40 * SIMD_RADS_PER_DEG, 0);
-      v->setSteeringValue(STEER * 40 * SIMD_RADS_PER_DEG, 1);
-    }
-    world.stepSimulation(STEP, 0, STEP);
-  }
+  void Step() { baseline.Step(STEP); }
 
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
-  btTriangleMesh groundMesh;
-  std::unique_ptr<btBvhTriangleMeshShape> groundShape;
-  std::unique_ptr<btRigidBody> ground;
-  std::unique_ptr<btBoxShape> chassisShape;
-  btCompoundShape compound;
-  btRaycastVehicle::btVehicleTuning tuning;
-  btDefaultVehicleRaycaster raycaster;
-  std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+  VehicleBaseline baseline;
 };
 
 // Both sides step in one loop, alternating, so machine load hits them alike; the benchmark's
@@ -202,8 +134,8 @@ void BM_VehicleStep(benchmark::State& state) {
   for (kits::CarController* car : kit.controllers) {
     kitSpeed += car->Speed();
   }
-  for (auto& v : raw.vehicles) {
-    rawSpeed += std::abs(v->getCurrentSpeedKmHour());
+  for (int i = 0; i < raw.baseline.CarCount(); ++i) {
+    rawSpeed += raw.baseline.SpeedKmh(i);
   }
   state.counters["kit_kmh"] = kitSpeed / cars;
   state.counters["raw_kmh"] = rawSpeed / cars;

@@ -3,7 +3,6 @@
 // (11 values) per tick. Prints, per tick rate and player count: the server thread's share of two
 // cores, the latency bots see (p50/p99) and what the server adds over the relay, bytes per
 // second down per player, and the server's cost per relayed message against the relay's.
-#include <enet/enet.h>
 #include <pthread.h>
 #include <CLI/CLI.hpp>
 
@@ -11,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -20,6 +18,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/EnetClientFleet.h"
+#include "engine/net/EnetRelayBaseline.h"
 #include "engine/net/EnetServerHost.h"
 #include "engine/net/WireCodec.h"
 
@@ -45,83 +45,12 @@ int64_t NowNs() {
       .count();
 }
 
-// The plain relay: a peer's first packet names its group; every later packet goes unchanged to
-// the other peers of that group, on the channel it came on.
-class Relay {
- public:
-  bool Start(size_t peers) {
-    ENetAddress address{};
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = 0;
-    host_ = enet_host_create(&address, peers + 16, 2, 0, 0);
-    if (!host_) {
-      return false;
-    }
-    ENetAddress bound{};
-    enet_socket_get_address(host_->socket, &bound);
-    port_ = bound.port;
-    return true;
-  }
-  uint16_t Port() const { return port_; }
-  void Run(const std::atomic<bool>& stop) {
-    ENetEvent event;
-    while (!stop) {
-      int result = enet_host_service(host_, &event, 2);
-      while (result > 0) {
-        Handle(event);
-        result = enet_host_check_events(host_, &event);
-      }
-      enet_host_flush(host_);
-    }
-    enet_host_destroy(host_);
-  }
-
- private:
-  void Handle(ENetEvent& e) {
-    if (e.type != ENET_EVENT_TYPE_RECEIVE) {
-      return;
-    }
-    // The group's index plus one; 0 until the peer names its group.
-    auto slot = reinterpret_cast<uintptr_t>(e.peer->data);
-    if (slot == 0) {
-      // Streams travel on another channel, so one may come before the group's name.
-      if (e.channelID != 0 || e.packet->dataLength != 4) {
-        enet_packet_destroy(e.packet);
-        return;
-      }
-      uint32_t index = 0;
-      std::memcpy(&index, e.packet->data, std::min<size_t>(4, e.packet->dataLength));
-      if (groups_.size() <= index) {
-        groups_.resize(index + 1);
-      }
-      groups_[index].push_back(e.peer);
-      e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(index) + 1);
-      enet_packet_destroy(e.packet);
-      return;
-    }
-    for (ENetPeer* other : groups_[slot - 1]) {
-      if (other != e.peer) {
-        ENetPacket* copy = enet_packet_create(e.packet->data, e.packet->dataLength,
-                                              e.packet->flags & ENET_PACKET_FLAG_RELIABLE);
-        if (enet_peer_send(other, e.channelID, copy) != 0) {
-          enet_packet_destroy(copy);
-        }
-      }
-    }
-    enet_packet_destroy(e.packet);
-  }
-
-  ENetHost* host_ = nullptr;
-  uint16_t port_ = 0;
-  std::vector<std::vector<ENetPeer*>> groups_;
-};
-
 enum class Mode { SERVER, RELAY };
 
 struct Bot {
   int global = 0;
   int room = 0;
-  ENetPeer* peer = nullptr;
+  int connection = 0;  // in its thread's fleet
   enum class Phase { CONNECTING, GREETING, ON_MASTER, JOINING, READY } phase = Phase::CONNECTING;
   int32_t actor = 0;
   int32_t tick = 0;
@@ -160,91 +89,83 @@ std::vector<uint8_t> CarRecord(int32_t tick, int32_t viewId) {
   return wire::Encode(wire::Serialize{tick, {{viewId, values}}});
 }
 
-void Send(ENetPeer* peer, const std::vector<uint8_t>& bytes, bool reliable) {
-  ENetPacket* packet =
-      enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  if (enet_peer_send(peer, reliable ? 0 : 1, packet) != 0) {
-    enet_packet_destroy(packet);
-  }
+void Send(EnetClientFleet& fleet, const Bot& bot, const std::vector<uint8_t>& bytes,
+          bool reliable) {
+  fleet.Send(bot.connection, bytes, reliable ? Delivery::RELIABLE : Delivery::SEQUENCED);
 }
 
 // One thread's bots: whole rooms, on one client host.
 void RunBots(Shared& shared, std::vector<int> mine) {
-  ENetHost* host = enet_host_create(nullptr, mine.size() + 1, 2, 0, 0);
-  ENetAddress address{};
-  enet_address_set_host_ip(&address, "127.0.0.1");
-  address.port = shared.port;
-  for (int index : mine) {
-    Bot& bot = shared.bots[index];
-    bot.peer = enet_host_connect(host, &address, 2, 0);
-    bot.peer->data = &bot;
+  EnetClientFleet fleet;
+  fleet.Connect("127.0.0.1", shared.port, static_cast<int>(mine.size()));
+  for (size_t i = 0; i < mine.size(); ++i) {
+    shared.bots[mine[i]].connection = static_cast<int>(i);
   }
   std::vector<double> samples;
   int64_t period = 1'000'000'000LL / shared.rate;
-  ENetEvent event;
-  while (!shared.stop) {
-    while (enet_host_service(host, &event, 0) > 0) {
-      Bot* bot = static_cast<Bot*>(event.peer->data);
-      if (event.type == ENET_EVENT_TYPE_CONNECT) {
-        if (shared.mode == Mode::RELAY) {
-          uint32_t group = static_cast<uint32_t>(bot->room);
-          Send(bot->peer,
-               std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&group),
-                                    reinterpret_cast<uint8_t*>(&group) + 4),
-               true);
-          bot->phase = Bot::Phase::READY;
-          bot->nextSendNs = NowNs() + (bot->global * 7919LL) % period;
-          shared.ready++;
-        } else {
-          Send(bot->peer, wire::Encode(wire::Hello{wire::PROTOCOL_VERSION, "bench", "1.0", "bot"}),
-               true);
-          bot->phase = Bot::Phase::GREETING;
-        }
-      } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-        int64_t now = NowNs();
-        if (shared.measuring) {
-          shared.bytesDown += static_cast<int64_t>(event.packet->dataLength);
-        }
-        wire::DecodeResult decoded = wire::Decode(event.packet->data, event.packet->dataLength);
-        enet_packet_destroy(event.packet);
-        if (decoded.status != wire::DecodeStatus::OK) {
-          continue;
-        }
-        wire::WireMessage& m = *decoded.message;
-        int senderBot = -1;
-        int32_t tick = 0;
-        if (auto* relayed = std::get_if<wire::Serialize>(&m)) {
-          senderBot = relayed->entries.empty() ? -1 : relayed->entries[0].viewId / 1000;
-          tick = relayed->tick;
-        } else if (auto* stream = std::get_if<wire::Serialized>(&m)) {
-          auto& actors = shared.roomActors[bot->room];
-          senderBot = stream->sender < static_cast<int32_t>(actors.size())
-                          ? actors[stream->sender].load()
-                          : -1;
-          tick = stream->tick;
-        } else if (std::get_if<wire::Welcome>(&m)) {
-          bot->phase = Bot::Phase::ON_MASTER;
-        } else if (auto* joined = std::get_if<wire::Joined>(&m)) {
-          bot->actor = joined->localActor;
-          shared.roomActors[bot->room][bot->actor] = bot->global;
-          shared.roomOpen[bot->room] = true;
-          int32_t view = bot->actor * VIEWS_PER_ACTOR + 1;
-          Send(bot->peer, wire::Encode(wire::Instantiate{{"Car", {view}, {}, {}, 0, {}}}), true);
-          bot->phase = Bot::Phase::READY;
-          bot->nextSendNs = now + (bot->global * 7919LL) % period;
-          shared.ready++;
-        } else if (std::get_if<wire::OperationFailed>(&m)) {
-          bot->phase = Bot::Phase::ON_MASTER;  // try again
-        }
-        if (senderBot >= 0 && senderBot < shared.players && shared.measuring) {
-          shared.messagesDown++;
-          int64_t sent = shared.bots[senderBot].sent[tick % TICK_SLOTS];
-          if (sent > 0 && samples.size() < 200000) {
-            samples.push_back((now - sent) / 1000.0);
-          }
+  auto onEvent = [&](const EnetClientFleet::Event& event) {
+    Bot* bot = &shared.bots[mine[event.connection]];
+    if (event.kind == EnetClientFleet::Event::Kind::CONNECTED) {
+      if (shared.mode == Mode::RELAY) {
+        uint32_t group = static_cast<uint32_t>(bot->room);
+        Send(fleet, *bot,
+             std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&group),
+                                  reinterpret_cast<uint8_t*>(&group) + 4),
+             true);
+        bot->phase = Bot::Phase::READY;
+        bot->nextSendNs = NowNs() + (bot->global * 7919LL) % period;
+        shared.ready++;
+      } else {
+        Send(fleet, *bot, wire::Encode(wire::Hello{wire::PROTOCOL_VERSION, "bench", "1.0", "bot"}),
+             true);
+        bot->phase = Bot::Phase::GREETING;
+      }
+    } else if (event.kind == EnetClientFleet::Event::Kind::RECEIVED) {
+      int64_t now = NowNs();
+      if (shared.measuring) {
+        shared.bytesDown += static_cast<int64_t>(event.size);
+      }
+      wire::DecodeResult decoded = wire::Decode(event.data, event.size);
+      if (decoded.status != wire::DecodeStatus::OK) {
+        return;
+      }
+      wire::WireMessage& m = *decoded.message;
+      int senderBot = -1;
+      int32_t tick = 0;
+      if (auto* relayed = std::get_if<wire::Serialize>(&m)) {
+        senderBot = relayed->entries.empty() ? -1 : relayed->entries[0].viewId / 1000;
+        tick = relayed->tick;
+      } else if (auto* stream = std::get_if<wire::Serialized>(&m)) {
+        auto& actors = shared.roomActors[bot->room];
+        senderBot = stream->sender < static_cast<int32_t>(actors.size())
+                        ? actors[stream->sender].load()
+                        : -1;
+        tick = stream->tick;
+      } else if (std::get_if<wire::Welcome>(&m)) {
+        bot->phase = Bot::Phase::ON_MASTER;
+      } else if (auto* joined = std::get_if<wire::Joined>(&m)) {
+        bot->actor = joined->localActor;
+        shared.roomActors[bot->room][bot->actor] = bot->global;
+        shared.roomOpen[bot->room] = true;
+        int32_t view = bot->actor * VIEWS_PER_ACTOR + 1;
+        Send(fleet, *bot, wire::Encode(wire::Instantiate{{"Car", {view}, {}, {}, 0, {}}}), true);
+        bot->phase = Bot::Phase::READY;
+        bot->nextSendNs = now + (bot->global * 7919LL) % period;
+        shared.ready++;
+      } else if (std::get_if<wire::OperationFailed>(&m)) {
+        bot->phase = Bot::Phase::ON_MASTER;  // try again
+      }
+      if (senderBot >= 0 && senderBot < shared.players && shared.measuring) {
+        shared.messagesDown++;
+        int64_t sent = shared.bots[senderBot].sent[tick % TICK_SLOTS];
+        if (sent > 0 && samples.size() < 200000) {
+          samples.push_back((now - sent) / 1000.0);
         }
       }
     }
+  };
+  while (!shared.stop) {
+    fleet.Poll(onEvent);
     int64_t now = NowNs();
     for (int index : mine) {
       Bot& bot = shared.bots[index];
@@ -252,11 +173,11 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         bool creator = bot.global % ROOM_SIZE == 0;
         std::string name = "bench-" + std::to_string(bot.room);
         if (creator) {
-          Send(bot.peer,
+          Send(fleet, bot,
                wire::Encode(wire::CreateRoom{name, {}, {{}, {}, ROOM_SIZE, true, true}, {}}), true);
           bot.phase = Bot::Phase::JOINING;
         } else if (shared.roomOpen[bot.room]) {
-          Send(bot.peer, wire::Encode(wire::JoinRoom{name, {}}), true);
+          Send(fleet, bot, wire::Encode(wire::JoinRoom{name, {}}), true);
           bot.phase = Bot::Phase::JOINING;
         }
       } else if (bot.phase == Bot::Phase::READY && now >= bot.nextSendNs) {
@@ -265,20 +186,16 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         int32_t view =
             shared.mode == Mode::RELAY ? bot.global * 1000 + 1 : bot.actor * VIEWS_PER_ACTOR + 1;
         bot.sent[bot.tick % TICK_SLOTS] = NowNs();
-        Send(bot.peer, CarRecord(bot.tick, view), false);
+        Send(fleet, bot, CarRecord(bot.tick, view), false);
       }
     }
-    enet_host_flush(host);
+    fleet.Flush();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   {
     std::lock_guard lock(shared.samplesMutex);
     shared.latencyUs.insert(shared.latencyUs.end(), samples.begin(), samples.end());
   }
-  for (int index : mine) {
-    enet_peer_reset(shared.bots[index].peer);
-  }
-  enet_host_destroy(host);
 }
 
 struct Result {
@@ -309,7 +226,7 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
 
   std::atomic<bool> stopServer{false};
   std::unique_ptr<EnetServerHost> server;
-  Relay relay;
+  EnetRelayBaseline relay;
   std::thread serverThread;
   if (mode == Mode::SERVER) {
     ServerSettings settings;
@@ -402,10 +319,6 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   Log::SetConsoleEnabled(false);
-  if (enet_initialize() != 0) {
-    std::fprintf(stderr, "citydrive-loadbench: ENet failed to start\n");
-    return 1;
-  }
   std::printf(
       "Bot latency includes the bots' own loop; 'added' is the server's share (socket read to "
       "answers queued);\n"
@@ -436,6 +349,5 @@ int main(int argc, char** argv) {
     std::printf("rate %d: %d players held at <= 60%% of two cores (largest count tried)\n", rate,
                 held);
   }
-  enet_deinitialize();
   return 0;
 }
