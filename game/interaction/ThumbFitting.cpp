@@ -61,7 +61,8 @@ InteractiveCanvas& ThumbFitting::FitCanvas(engine::Scene& scene) {
   RegisterTemplates();
   engine::SceneObject& root = scene.CreateObject("InteractionCanvas");
   root.AddComponent<engine::RectTransform>();
-  root.AddComponent<engine::Canvas>();
+  // Above the HUDs (whose drag surfaces cover the screen), below the pause panel.
+  root.AddComponent<engine::Canvas>().sortingOrder = CANVAS_SORTING_ORDER;
   engine::SceneObject& container = scene.CreateObject("Controls", &root.transform);
   auto& rect = container.AddComponent<engine::RectTransform>();
   rect.SetLayout(engine::RectLayout::Stretch());
@@ -98,10 +99,16 @@ void ThumbFitting::FitCarThumbs(engine::SceneObject& root, int thumbLayer) {
     if (!interactive) {
       continue;
     }
+    // At handle height on the panel (a panel box is scaled to its size).
     engine::Transform* panel = pivot->Find("Panel");
+    engine::Vector3 handle;
+    if (panel) {
+      handle =
+          panel->LocalPosition() + engine::Vector3{0, panel->LocalScale().y * HANDLE_HEIGHT, 0};
+    }
     engine::SceneObject& spot =
         root.GetScene().CreateObject(std::string(part.pivot) + "Thumb", pivot);
-    spot.transform.SetLocalPosition(panel ? panel->LocalPosition() : engine::Vector3{});
+    spot.transform.SetLocalPosition(handle);
     spot.SetLayer(thumbLayer);
     auto& sphere = spot.AddComponent<engine::SphereCollider>();
     sphere.SetIsTrigger(true);

@@ -20,8 +20,11 @@ class ThumbFitting {
   static constexpr std::string_view BUTTON_TEMPLATE = "ThumbButton";
   static constexpr std::string_view TOGGLE_TEMPLATE = "ThumbToggle";
   static constexpr float CONTROL_SIZE = 72;
+  static constexpr int CANVAS_SORTING_ORDER = 5;
   // The trigger sphere of a car part's thumb, metres.
   static constexpr float PART_THUMB_RADIUS = 0.5f;
+  // A part's thumb sits this share of the panel's height above its middle.
+  static constexpr float HANDLE_HEIGHT = 0.3f;
   // The walker's scan reaches the car beside them; the near car is within half of it.
   static constexpr float WALKER_SCAN_RADIUS = 3;
   // The seated driver's scan, from the car camera, reaches into the cabin.

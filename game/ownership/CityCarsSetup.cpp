@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -59,6 +60,8 @@ constexpr engine::Color PAY_PLACE_COLOR{0.2f, 1.0f, 0.4f, 0.6f};
 constexpr Vector3 CAR_PLACE_OFFSET{-2.4f, 1, -0.8f};
 constexpr Vector3 CAR_PLACE_SIZE{3.2f, 2, 6};
 constexpr Vector3 PAY_PLACE_SIZE{2.5f, 2.5f, 2.5f};
+constexpr float HOSE_LENGTH = 4;
+constexpr int DIALOG_SORTING_ORDER = 6;
 
 template <class T>
 T* FindIn(const engine::Scene& scene) {
@@ -310,6 +313,8 @@ class Wiring {
       figure.transform.SetLocalRotation(engine::Quaternion::Identity());
     }
     SceneObject& ui = ui_.canvas(scene_, "GasStationUI");
+    // Over the HUDs, whose drag surfaces cover the screen.
+    ui.GetComponent<engine::Canvas>()->sortingOrder = DIALOG_SORTING_ORDER;
     for (size_t i = 0; i < options_.gasPumps.size(); ++i) {
       if (SceneObject* pump = options_.gasPumps[i]) {
         result_.stations.push_back(Station(*pump, counter, ui, static_cast<int>(i)));
@@ -396,7 +401,9 @@ class Wiring {
     rope.startAnchor = &from->Owner();
     rope.endAnchor = &to->Owner();
     rope.segmentCount = 10;
-    rope.slack = 1.3f;
+    // Long enough to reach a car's filler; it must not shove the car it is carried to.
+    rope.length = HOSE_LENGTH;
+    rope.segmentColliders = false;
     rope.material = engine::Material::Colored({0.08f, 0.08f, 0.08f, 1}, "Hose");
   }
 
