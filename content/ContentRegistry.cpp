@@ -5,6 +5,7 @@
 #include "content/CarTemplates.h"
 #include "content/CityGameWiring.h"
 #include "content/CityNavigation.h"
+#include "content/CityPeople.h"
 #include "content/CityScene.h"
 #include "content/Layers.h"
 #include "content/MenuScenes.h"
@@ -32,6 +33,7 @@ void RegisterAll() {
   CityScene::AddWiring(std::string(CityGameWiring::NAME), CityGameWiring::Wire);
   CityScene::AddWiring(std::string(CityNavigation::NAME), CityNavigation::Wire);
   CityScene::AddWiring(std::string(UiWiring::NAME), UiWiring::WireCity);
+  CityScene::AddWiring(std::string(CityPeople::NAME), CityPeople::Wire);
 }
 
 }  // namespace content
