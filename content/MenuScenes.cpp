@@ -2,6 +2,7 @@
 
 #include "content/CityScene.h"
 #include "content/LoadingProgressBar.h"
+#include "content/ServicesScreens.h"
 #include "content/UiParts.h"
 #include "content/UiWiring.h"
 #include "engine/render/Camera.h"
@@ -46,6 +47,7 @@ void BuildMainMenu(engine::Scene& scene) {
   play.onClick.AddPersistentListener(engine::Ref<game::SceneLoader>(loader),
                                      &game::SceneLoader::LoadSceneBehaviour,
                                      engine::SceneManager::BuildIndexOf(CityScene::NAME));
+  ServicesScreens::WireMainMenu(canvas);
 }
 
 void BuildLoadingScene(engine::Scene& scene) {
