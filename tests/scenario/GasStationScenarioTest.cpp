@@ -144,12 +144,19 @@ class GasStationScenarioTest : public ::testing::Test {
     ADD_FAILURE() << "no free spot to drag on";
     return {640, 520};
   }
-  // Walks with the joystick keys until within `near` metres of `target`.
+  // Walks with the joystick keys until within `near` metres of `target`, turning again only when
+  // the way has drifted (a steady push sprints).
   void WalkTo(Vector3 target, float near) {
-    for (int leg = 0; leg < 30 && Flat(Walker().transform.Position(), target) > near; ++leg) {
+    auto away = [&] { return Flat(Walker().transform.Position(), target) > near; };
+    for (int leg = 0; leg < 12 && away(); ++leg) {
       Face(target);
       input.InjectKey(KeyCode::W, true);
-      for (int i = 0; i < 15 && Flat(Walker().transform.Position(), target) > near; ++i) {
+      for (int i = 0; i < 400 && away(); ++i) {
+        const engine::Transform& w = Walker().transform;
+        if (std::fabs(Turn(Heading(w), HeadingTo(w.Position(), target))) > 20 &&
+            Flat(w.Position(), target) > 1.5f) {
+          break;
+        }
         Frames(1);
       }
       input.InjectKey(KeyCode::W, false);
