@@ -38,7 +38,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr int CITY = 1;
-constexpr float FRAME = 1.0f / 30.0f;
+constexpr float FRAME = 1.0f / 20.0f;
 constexpr int FINGER = 7;
 constexpr float ARRIVAL_LEVEL = 0.25f;
 
