@@ -1,5 +1,6 @@
 #include "app/DemoTour.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int MENU_FRAMES = 30;
 constexpr int SEAT_FRAMES = 30;
+constexpr int START_FRAMES = 90;  // the kit's starter takes about a second
+constexpr int BACK_OUT_FRAMES = 120;
 constexpr int DRIVE_FRAMES = 240;
 constexpr int CITY_WAIT_FRAMES = 600;
 
@@ -61,21 +64,37 @@ void DemoTour::OnInput() {
         engine::Log::Info("demo: getting into the current car");
         game::GlobalEvents::OnPlayerInCarStateChanged(true,
                                                       controller->CurrentCar->enterExit.Get());
-        if (kits::CarController* car = CurrentCar(*controller)) {
-          driveStart_ = car->OwnerTransform().Position();
-        }
-        input.InjectKey(engine::KeyCode::W, true);
-        Advance(Step::DRIVE);
+        Advance(Step::START_ENGINE);
       }
       break;
+    case Step::START_ENGINE:
+      if (kits::CarController* car = controller ? CurrentCar(*controller) : nullptr;
+          car && framesInStep_ == START_FRAMES) {
+        lastPosition_ = car->OwnerTransform().Position();
+        drivenMetres_ = 0;
+        input.InjectKey(engine::KeyCode::S, true);  // garage places face the wall: back out first
+        Advance(Step::BACK_OUT);
+      }
+      break;
+    case Step::BACK_OUT:
     case Step::DRIVE:
-      if (framesInStep_ == DRIVE_FRAMES) {
+      if (kits::CarController* car = controller ? CurrentCar(*controller) : nullptr) {
+        engine::Vector3 position = car->OwnerTransform().Position();
+        drivenMetres_ += engine::Vector3::Distance(position, lastPosition_);
+        lastPosition_ = position;
+        topSpeedKmh_ = std::max(topSpeedKmh_, car->Speed());
+      }
+      if (step_ == Step::BACK_OUT && framesInStep_ == BACK_OUT_FRAMES) {
+        input.InjectKey(engine::KeyCode::S, false);
+        input.InjectKey(engine::KeyCode::W, true);
+        input.InjectKey(engine::KeyCode::D, true);
+        Advance(Step::DRIVE);
+      } else if (step_ == Step::DRIVE && framesInStep_ == DRIVE_FRAMES / 4) {
+        input.InjectKey(engine::KeyCode::D, false);
+      } else if (step_ == Step::DRIVE && framesInStep_ == DRIVE_FRAMES) {
         input.InjectKey(engine::KeyCode::W, false);
-        if (kits::CarController* car = controller ? CurrentCar(*controller) : nullptr) {
-          drivenMetres_ = engine::Vector3::Distance(car->OwnerTransform().Position(), driveStart_);
-          engine::Log::Info("demo: drove " + std::to_string(drivenMetres_) + " m at up to " +
-                            std::to_string(car->Speed()) + " km/h");
-        }
+        engine::Log::Info("demo: drove " + std::to_string(drivenMetres_) + " m at up to " +
+                          std::to_string(topSpeedKmh_) + " km/h");
         Advance(Step::LEAVE);
       }
       break;

@@ -1,5 +1,6 @@
 // The scripted tour `--demo` plays: from the main menu it presses Play, waits for the city, seats
-// the player in the current car, drives ahead with the keyboard's gas key and gets out again.
+// the player in the current car, backs out of the garage place and drives off with the
+// keyboard's keys, and gets out again.
 // It drives the game through the same inputs a player uses and logs each step.
 #pragma once
 
@@ -15,13 +16,14 @@ class DemoTour final : public engine::EngineSystem {
   float DrivenMetres() const { return drivenMetres_; }
 
  private:
-  enum class Step { MENU, LOADING, SEAT, DRIVE, LEAVE, DONE };
+  enum class Step { MENU, LOADING, SEAT, START_ENGINE, BACK_OUT, DRIVE, LEAVE, DONE };
   void Advance(Step next);
 
   Step step_ = Step::MENU;
   int framesInStep_ = 0;
-  engine::Vector3 driveStart_;
+  engine::Vector3 lastPosition_;
   float drivenMetres_ = -1;
+  float topSpeedKmh_ = 0;
 };
 
 }  // namespace app
