@@ -12,6 +12,7 @@ struct Options {
   std::optional<int> frames;  // stop after this many frames
   std::optional<std::string> prefsPath;
   std::optional<std::string> screenshotPath;
+  std::optional<std::string> startAt;  // a city place kind the walker starts before
   bool fullscreen = false;
   bool analyticsOff = false;  // --analytics off
   int width = 1280;

@@ -5,6 +5,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "app/ProgressStore.h"
+#include "app/StartPlace.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
@@ -27,9 +28,14 @@ int main(int argc, char** argv) {
        engine::Resources::Root(), options->analyticsOff},
       *engine::Prefs::Current());
   content::RegisterAll();
-  engine::SceneManager::Current().LoadScene(0);
+  // The main menu first; a start place goes straight to the city.
+  engine::SceneManager::Current().LoadScene(
+      options->startAt ? engine::SceneManager::BuildIndexOf("City") : 0);
   if (options->demo) {
     engine.AddSystem<app::DemoTour>();
+  }
+  if (options->startAt) {
+    engine.AddSystem<app::StartPlace>(*options->startAt);
   }
   int result =
       options->headless ? app::RunHeadless(engine, *options) : app::RunWindowed(engine, *options);

@@ -1,0 +1,42 @@
+#include "app/StartPlace.h"
+
+#include "content/CityPlace.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/GameController.h"
+#include "kits/character/CharacterMotor.h"
+
+namespace app {
+namespace {
+
+constexpr float STAND_OFF_METRES = 14;
+constexpr int SETTLE_FRAMES = 5;  // the city controller places the walker in its first frames
+
+}  // namespace
+
+void StartPlace::OnInput() {
+  if (done_) {
+    return;
+  }
+  auto* controller = engine::FindComponent<game::GameController>();
+  kits::CharacterMotor* walker = controller ? controller->player.Get() : nullptr;
+  if (!walker || ++waitedFrames_ < SETTLE_FRAMES) {
+    return;
+  }
+  done_ = true;
+  content::CityPlace* place = content::CityPlace::Find(kind_);
+  if (!place) {
+    engine::Log::Warning("--start-at: the city has no place of kind '" + kind_ + "'");
+    return;
+  }
+  engine::Transform& spot = place->OwnerTransform();
+  engine::Vector3 target = spot.Position();
+  engine::Vector3 from = target - spot.Forward() * STAND_OFF_METRES + engine::Vector3{0, 0.1f, 0};
+  engine::Transform& body = walker->OwnerTransform();
+  body.SetPosition(from);
+  engine::Vector3 look = target - from;
+  body.SetRotation(engine::Quaternion::LookRotation(engine::Vector3{look.x, 0, look.z}));
+  engine::Log::Info("--start-at: the walker stands before the " + kind_);
+}
+
+}  // namespace app
