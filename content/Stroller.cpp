@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
 
 namespace content {
 
@@ -30,6 +32,24 @@ void Stroller::OnFrame() {
   t.SetPositionAndRotation(t.Position() + heading * step,
                            engine::Quaternion::LookRotation(heading));
   a->SetFloat("speed", WALK_BLEND);
+}
+
+void Stroller::OnCollisionEnter(const engine::Collision& collision) {
+  engine::Animator* a = animator.Get();
+  if (a == nullptr || !a->Enabled() || collision.rigidBody == nullptr ||
+      collision.relativeVelocity.Length() < KNOCK_SPEED ||
+      collision.rigidBody->OwnerTransform().IsChildOf(OwnerTransform())) {
+    return;  // its own limbs settling are no hit
+  }
+  a->SetEnabled(false);
+  StartRoutine(LieThenGetUp());
+}
+
+engine::Routine Stroller::LieThenGetUp() {
+  co_await engine::WaitSeconds{LIE_SECONDS};
+  if (engine::Animator* a = animator.Get()) {
+    a->SetEnabled(true);
+  }
 }
 
 }  // namespace content

@@ -10,7 +10,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Ragdoll.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/content/ContentTesting.h"
 
@@ -96,6 +98,36 @@ TEST_F(CityPeopleTest, SwitchingTheAnimatorOffLetsTheRagdollFall) {
   float lying = hips.Position().y - person.transform.Position().y;
   EXPECT_LT(lying, standing - 0.4f) << "the hips fall to the ground";
   EXPECT_GT(lying, -0.3f) << "held by the ground, not through it";
+}
+
+}  // namespace
+}  // namespace content::testing
+
+namespace content::testing {
+namespace {
+
+TEST_F(CityPeopleTest, AHitKnocksAWalkerDownAndItGetsUpAgain) {
+  engine::SceneObject& walker = Person(1);
+  auto* animator = walker.GetComponent<engine::Animator>();
+  ASSERT_TRUE(animator);
+  // A heavy crate thrown at the walker's chest, as a car would come.
+  engine::SceneObject& crate = world.engine.CreateObject("Crate");
+  Vector3 at = walker.transform.Position() + Vector3{0, 1, 0};
+  crate.transform.SetPosition(at + Vector3{3, 0, 0});
+  crate.AddComponent<engine::BoxCollider>();
+  auto& body = crate.AddComponent<engine::RigidBody>();
+  body.SetMass(800);
+  body.SetUseGravity(false);
+  body.SetVelocity(Vector3{-12, 0, 0});
+  bool knocked = false;
+  for (int frame = 0; frame < 60 && !knocked; ++frame) {
+    world.Step();
+    knocked = !animator->Enabled();
+  }
+  ASSERT_TRUE(knocked) << "the hit switches the animator off: the ragdoll falls";
+  Destroy(crate);
+  world.Step(static_cast<int>(Stroller::LIE_SECONDS * 60) + 30);
+  EXPECT_TRUE(animator->Enabled()) << "the walker gets up after lying a while";
 }
 
 }  // namespace
