@@ -6,8 +6,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/services/ServicesScreenPanel.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace content {
 

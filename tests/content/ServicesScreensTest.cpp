@@ -6,8 +6,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/ServicesScreenPanel.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/content/ContentTesting.h"
 

@@ -223,7 +223,8 @@ TEST_F(CabinTest, NeedlesTurnWithTheShareOfTheScaleOnlyWhileDriven) {
   car.aiControlled = true;
   car.StartEngine(true);
   Steps(2);
-  const float expected = game::Dashboard::NeedleAngle(dashboard.rpm, car.EngineRpm() / car.maxEngineRpm);
+  const float expected =
+      game::Dashboard::NeedleAngle(dashboard.rpm, car.EngineRpm() / car.maxEngineRpm);
   EXPECT_NEAR(engine::Quaternion::Angle(needle.transform.LocalRotation(),
                                         engine::Quaternion::AngleAxis(expected, {0, 0, 1})),
               0, 0.01f);
