@@ -10,6 +10,7 @@ namespace app {
 namespace {
 
 constexpr float STAND_OFF_METRES = 14;
+constexpr float FACE_OFF_METRES = 5;
 constexpr int SETTLE_FRAMES = 5;  // the city controller places the walker in its first frames
 
 }  // namespace
@@ -24,14 +25,24 @@ void StartPlace::OnInput() {
     return;
   }
   done_ = true;
-  content::CityPlace* place = content::CityPlace::Find(kind_);
-  if (!place) {
-    engine::Log::Warning("--start-at: the city has no place of kind '" + kind_ + "'");
+  engine::Vector3 target;
+  engine::Vector3 from;
+  if (content::CityPlace* place = content::CityPlace::Find(kind_)) {
+    // Places face into their lot: stand back along it.
+    engine::Transform& spot = place->OwnerTransform();
+    target = spot.Position();
+    from = target - spot.Forward() * STAND_OFF_METRES;
+  } else if (engine::SceneObject* object = engine::Engine::Current().FindObject(kind_)) {
+    // Any other object by name (a person, a pump): stand before its face.
+    engine::Transform& spot = object->transform;
+    target = spot.Position();
+    from = target + spot.Forward() * FACE_OFF_METRES;
+  } else {
+    engine::Log::Warning("--start-at: the city has no place of kind or object named '" + kind_ +
+                         "'");
     return;
   }
-  engine::Transform& spot = place->OwnerTransform();
-  engine::Vector3 target = spot.Position();
-  engine::Vector3 from = target - spot.Forward() * STAND_OFF_METRES + engine::Vector3{0, 0.1f, 0};
+  from = from + engine::Vector3{0, 0.1f, 0};
   engine::Transform& body = walker->OwnerTransform();
   body.SetPosition(from);
   engine::Vector3 look = target - from;

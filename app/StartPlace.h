@@ -1,6 +1,6 @@
-// `--start-at KIND`: once the city is live, the walker stands a few metres in front of the first
-// city place of that kind ("gas_station", "car_service", "police_post"...), facing it. For
-// looking at one place without walking there first.
+// `--start-at KIND`: once the city is live, the walker stands a few metres before the first city
+// place of that kind ("gas_station", "car_service", "police_post"...), or before the object of
+// that name ("Pedestrian_0"), facing it. For looking at one thing without walking there first.
 #pragma once
 
 #include <string>
