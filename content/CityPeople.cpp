@@ -37,9 +37,9 @@ const LayoutPathPoint* FindPoint(const CityLayout& layout, int id) {
 
 std::shared_ptr<const engine::AnimatorController> CityPeople::Controller() {
   static const std::shared_ptr<const engine::AnimatorController> controller = [] {
-    engine::StagedControllerSpec spec;
-    spec.poses = {{WAVE_STAGE, "Hello", engine::HumanoidClips::WaveHello()}};
-    return engine::HumanoidControllers::Staged(spec);
+    engine::StagedControllerOptions options;
+    options.poses = {{WAVE_STAGE, "Hello", engine::HumanoidClips::WaveHello()}};
+    return engine::HumanoidControllers::Staged(options);
   }();
   return controller;
 }

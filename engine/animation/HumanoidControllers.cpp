@@ -4,23 +4,24 @@
 
 namespace engine {
 
-std::shared_ptr<AnimatorController> HumanoidControllers::Staged(const StagedControllerSpec& spec) {
+std::shared_ptr<AnimatorController> HumanoidControllers::Staged(
+    const StagedControllerOptions& options) {
   auto c = std::make_shared<AnimatorController>("Staged");
-  c->AddInteger(spec.stageParameter).AddFloat(spec.speedParameter);
+  c->AddInteger(options.stageParameter).AddFloat(options.speedParameter);
   const auto stage = [&](AnimatorTransition& t, ConditionMode mode, int value) {
-    t.When(mode, spec.stageParameter, static_cast<float>(value));
+    t.When(mode, options.stageParameter, static_cast<float>(value));
   };
-  const float blend = spec.blendSeconds;
+  const float blend = options.blendSeconds;
   const int locomotion = c->AddBlendState(
-      "Locomotion", spec.speedParameter,
+      "Locomotion", options.speedParameter,
       {{0, HumanoidClips::Idle()}, {1, HumanoidClips::Walk()}, {2, HumanoidClips::Run()}});
   const int down = c->AddState("Down", HumanoidClips::FallDead());
   const int getUp = c->AddState("GetUp", HumanoidClips::GetUp());
   stage(c->AddTransition(AnimatorController::ANY_STATE, down, 0.15f), ConditionMode::EQUALS,
-        spec.downStage);
-  stage(c->AddTransition(down, getUp, blend), ConditionMode::NOT_EQUAL, spec.downStage);
+        options.downStage);
+  stage(c->AddTransition(down, getUp, blend), ConditionMode::NOT_EQUAL, options.downStage);
   c->AddTransition(getUp, locomotion, blend).ExitTime(1);
-  for (const StagePose& pose : spec.poses) {
+  for (const StagePose& pose : options.poses) {
     const int s = c->AddState(pose.state, pose.clip);
     stage(c->AddTransition(AnimatorController::ANY_STATE, s, blend), ConditionMode::EQUALS,
           pose.stage);
@@ -30,11 +31,11 @@ std::shared_ptr<AnimatorController> HumanoidControllers::Staged(const StagedCont
       c->SetDefaultState(s);  // the parameter starts at 0: no blend in from standing
     }
   }
-  if (!spec.strikeTrigger.empty()) {
-    c->AddTrigger(spec.strikeTrigger);
+  if (!options.strikeTrigger.empty()) {
+    c->AddTrigger(options.strikeTrigger);
     const int strike = c->AddState("Strike", HumanoidClips::Strike());
     c->AddTransition(AnimatorController::ANY_STATE, strike, 0.08f)
-        .When(ConditionMode::IF, spec.strikeTrigger);
+        .When(ConditionMode::IF, options.strikeTrigger);
     c->AddTransition(strike, locomotion, blend).ExitTime(1);
   }
   return c;

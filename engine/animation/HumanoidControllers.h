@@ -20,7 +20,7 @@ struct StagePose {
   std::shared_ptr<const AnimationClip> clip;
 };
 
-struct StagedControllerSpec {
+struct StagedControllerOptions {
   std::string stageParameter = "stage";
   std::string speedParameter = "speed";
   std::vector<StagePose> poses;
@@ -31,7 +31,7 @@ struct StagedControllerSpec {
 
 class HumanoidControllers {
  public:
-  static std::shared_ptr<AnimatorController> Staged(const StagedControllerSpec& spec);
+  static std::shared_ptr<AnimatorController> Staged(const StagedControllerOptions& options);
   // Staged with no poses: walks by speed, falls at -1, gets up.
   static std::shared_ptr<AnimatorController> Locomotion();
 };

@@ -151,8 +151,8 @@ TEST_F(HumanoidClipsTest, FallEndsLyingWhereTheGetUpStarts) {
 
 class StagedControllerTest : public HumanoidClipsTest {
  protected:
-  void Use(const StagedControllerSpec& spec) {
-    animator->SetController(HumanoidControllers::Staged(spec));
+  void Use(const StagedControllerOptions& options) {
+    animator->SetController(HumanoidControllers::Staged(options));
     world.Step(1);
   }
   std::string State() const { return std::string(animator->GetCurrentStateInfo().name); }
@@ -187,12 +187,12 @@ TEST_F(StagedControllerTest, PedestrianWalksBySpeedFallsAndGetsUp) {
 }
 
 TEST_F(StagedControllerTest, PosesByStageAndAStrikeOnTheTrigger) {
-  StagedControllerSpec spec;
-  spec.poses = {{0, "Seated", HumanoidClips::Sit()},
-                {5, "Hello", HumanoidClips::WaveHello()},
-                {3, "Angry", HumanoidClips::Angry()}};
-  spec.strikeTrigger = "fire";
-  Use(spec);
+  StagedControllerOptions options;
+  options.poses = {{0, "Seated", HumanoidClips::Sit()},
+                   {5, "Hello", HumanoidClips::WaveHello()},
+                   {3, "Angry", HumanoidClips::Angry()}};
+  options.strikeTrigger = "fire";
+  Use(options);
   EXPECT_EQ(State(), "Seated");  // a pose at stage 0 is where it starts
   EXPECT_FALSE(animator->IsInTransition());
   struct Case {
