@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/interaction/MarkerFitting.h"
 #include "game/interaction/ThumbFitting.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace content {
 
@@ -34,6 +35,9 @@ void RegisterAll() {
   CityScene::AddWiring(std::string(CityNavigation::NAME), CityNavigation::Wire);
   CityScene::AddWiring(std::string(UiWiring::NAME), UiWiring::WireCity);
   CityScene::AddWiring(std::string(CityPeople::NAME), CityPeople::Wire);
+  CityScene::AddWiring("Analytics", [](engine::Scene& scene, const CityLayout&) {
+    scene.CreateObject("Analytics").AddComponent<game::AnalyticsManager>();
+  });
 }
 
 }  // namespace content

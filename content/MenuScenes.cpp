@@ -10,6 +10,7 @@
 #include "game/core/CitySetup.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/SceneLoaderCanvas.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/TextLocalizationManager.h"
 
 namespace content {
@@ -36,6 +37,7 @@ engine::SceneObject& MenuBase(engine::Scene& scene) {
 void BuildMainMenu(engine::Scene& scene) {
   engine::SceneObject& canvas = MenuBase(scene);
   game::CitySetup::WireMainMenu(scene);
+  scene.CreateObject("Analytics").AddComponent<game::AnalyticsManager>();
   UiWiring::WireMainMenu(scene, canvas);
   engine::Text& title =
       AddLabel(canvas, "Title", Anchored({0.5f, 0.7f}, {900, 140}), "", "CityDrive", 96);

@@ -5,6 +5,8 @@
 // back, hang the pistol up, get in and drive off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/MemoryAnalytics.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
 #include "game/interaction/ButtonThumb.h"
@@ -320,6 +323,13 @@ TEST_F(GasStationScenarioTest, WalkDriveRefuelPayAndDriveOff) {
   EXPECT_TRUE(station->PaymentDone);
   EXPECT_EQ(wallet->Money(), balance - cost);
   EXPECT_GE(tank->gasoline, 1.0f) << "the tank is full (the level over 1 comes back to 1)";
+  if (auto analytics =
+          std::dynamic_pointer_cast<engine::MemoryAnalytics>(engine::Analytics::Current())) {
+    auto events = analytics->Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) {
+      return e.name == "refuel_gas_station";
+    })) << "the paid refuel reaches the analytics";
+  }
 
   // Back behind the car to the filler, the pistol back on the pump, and off.
   for (Vector3 step : {around(-2, -4), around(1.5f, -3.6f)}) {
