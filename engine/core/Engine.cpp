@@ -286,8 +286,7 @@ void Engine::UpdateEnabledState(Component& c) {
     }
     HookCaller::Guard(&c, "OnEnabled", [&c] { c.OnEnabled(); });
   } else {
-    StopRoutines(c);
-    HookCaller::Guard(&c, "OnDisabled", [&c] { c.OnDisabled(); });
+    Disable(c);
   }
 }
 
@@ -335,13 +334,13 @@ void Engine::DestroyPending() {
   }
 }
 
-void Engine::DestroyNow(Component& c) {
-  c.destroying_ = true;
-  if (c.enabledState_) {
-    c.enabledState_ = false;
-    StopRoutines(c);
-    HookCaller::Guard(&c, "OnDisabled", [&c] { c.OnDisabled(); });
-  }
+void Engine::Disable(Component& c) {
+  c.enabledState_ = false;
+  StopRoutines(c);
+  HookCaller::Guard(&c, "OnDisabled", [&c] { c.OnDisabled(); });
+}
+
+void Engine::Retire(Component& c) {
   if (c.created_) {
     HookCaller::Guard(&c, "OnDestroyed", [&c] { c.OnDestroyed(); });
   }
@@ -349,6 +348,14 @@ void Engine::DestroyNow(Component& c) {
     live_[c.liveIndex_] = nullptr;
   }
   c.liveIndex_ = SIZE_MAX;
+}
+
+void Engine::DestroyNow(Component& c) {
+  c.destroying_ = true;
+  if (c.enabledState_) {
+    Disable(c);
+  }
+  Retire(c);
   c.owner_->RemoveComponent(&c);
 }
 
@@ -371,19 +378,11 @@ void Engine::DestroyNow(SceneObject& root) {
     for (Component* c : components) {
       c->destroying_ = true;
       if (c->enabledState_) {
-        c->enabledState_ = false;
-        StopRoutines(*c);
-        HookCaller::Guard(c, "OnDisabled", [c] { c->OnDisabled(); });
+        Disable(*c);
       }
     }
     for (Component* c : components) {
-      if (c->created_) {
-        HookCaller::Guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
-      }
-      if (c->liveIndex_ != SIZE_MAX && c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
-        live_[c->liveIndex_] = nullptr;
-      }
-      c->liveIndex_ = SIZE_MAX;
+      Retire(*c);
     }
   }
   // Unlink the root, then free the subtree children first.

@@ -174,6 +174,10 @@ class Engine {
   void CollectSubtree(SceneObject& root, std::vector<Component*>& out, bool activeOnly);
   void AttachComponent(SceneObject& object, Component& component);
   void DestroyNow(SceneObject& object);
+  // Leaves the enabled state: routines stop, then the disabled hook runs.
+  void Disable(Component& c);
+  // The destroyed hook (when it was created), and out of the frame's call list.
+  void Retire(Component& c);
   SceneObject& CloneTree(const SceneObject& source, Scene& scene, Transform* parent,
                          CloneContext& context, bool isRoot);
   void DestroyNow(Component& component);
