@@ -1,8 +1,8 @@
 #include "app/StartPlace.h"
 
-#include "content/CityPlace.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/city/CityPlace.h"
 #include "game/core/GameController.h"
 #include "kits/character/CharacterMotor.h"
 

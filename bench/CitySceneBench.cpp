@@ -2,9 +2,9 @@
 // first frame), and one headless frame of the built city.
 #include <benchmark/benchmark.h>
 
-#include "content/CityLayoutAsset.h"
-#include "content/CityScene.h"
 #include "content/ContentRegistry.h"
+#include "content/scenes/CityLayoutAsset.h"
+#include "content/scenes/CityScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"

@@ -1,8 +1,13 @@
-# citydrive_library(<target> [DEPS <targets>...])
-# One library per folder: every .cpp of the folder (not its subfolders) is compiled in.
+# citydrive_library(<target> [FOLDERS <subfolders>...] [DEPS <targets>...])
+# One library per folder: every .cpp of the folder (not its subfolders, but those FOLDERS names)
+# is compiled in.
 function(citydrive_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     # A folder whose code is still all in headers is a library all the same.
     set(stub "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
@@ -14,11 +19,15 @@ function(citydrive_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# citydrive_test(<name> [DEPS <targets>...])
-# One test binary per test folder: every .cpp of the folder, linked with GoogleTest.
+# citydrive_test(<name> [FOLDERS <subfolders>...] [DEPS <targets>...])
+# One test binary per test folder: every .cpp of the folder (and of FOLDERS), linked with GoogleTest.
 function(citydrive_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()

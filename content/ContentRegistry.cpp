@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "content/CarTemplates.h"
-#include "content/CityGameWiring.h"
-#include "content/CityNavigation.h"
-#include "content/CityPeople.h"
-#include "content/CityScene.h"
-#include "content/Layers.h"
-#include "content/MenuScenes.h"
-#include "content/PropTemplates.h"
-#include "content/TuningTemplates.h"
-#include "content/UiWiring.h"
+#include "content/parts/Layers.h"
+#include "content/scenes/CityNavigation.h"
+#include "content/scenes/CityPeople.h"
+#include "content/scenes/CityScene.h"
+#include "content/scenes/MenuScenes.h"
+#include "content/templates/CarTemplates.h"
+#include "content/templates/PropTemplates.h"
+#include "content/templates/ThumbFitting.h"
+#include "content/templates/TuningTemplates.h"
+#include "content/ui/UiWiring.h"
+#include "content/wiring/CityGameWiring.h"
+#include "content/wiring/MarkerFitting.h"
 #include "engine/scene/SceneManager.h"
-#include "game/interaction/MarkerFitting.h"
-#include "game/interaction/ThumbFitting.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace content {

@@ -6,7 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "content/CarModels.h"
+#include "content/templates/CarModels.h"
 #include "engine/input/Language.h"
 #include "tools/citygen/CityPicture.h"
 #include "tools/icons/ContentIcons.h"

@@ -7,17 +7,17 @@
 #include <cmath>
 #include <memory>
 
-#include "content/CityScene.h"
 #include "content/ContentRegistry.h"
-#include "content/Layers.h"
-#include "content/UiParts.h"
+#include "content/parts/Layers.h"
+#include "content/parts/UiParts.h"
+#include "content/scenes/CityScene.h"
+#include "content/wiring/CitySetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/CitySetup.h"
 #include "game/core/GamePause.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"

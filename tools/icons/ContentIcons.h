@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/CarModels.h"
+#include "content/templates/CarModels.h"
 #include "engine/input/Language.h"
 
 namespace icons {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "content/CityLayoutAsset.h"
 #include "content/ContentRegistry.h"
 #include "content/layout/CityPalette.h"
+#include "content/scenes/CityLayoutAsset.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"

@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "content/CityPeople.h"
 #include "content/ContentRegistry.h"
-#include "content/Stroller.h"
+#include "content/scenes/CityPeople.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanBone.h"
 #include "engine/input/InputSystem.h"
@@ -19,6 +18,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlSurface.h"
 #include "engine/scene/SceneManager.h"
+#include "game/city/Stroller.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace content {

@@ -1,0 +1,134 @@
+#include "content/parts/ContentMaterials.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "content/layout/CityPalette.h"
+#include "engine/core/Log.h"
+
+namespace content {
+namespace {
+
+struct Definition {
+  std::string_view name;
+  engine::Color color;
+  engine::Color emission = engine::Color::Black();
+  std::string_view shader = engine::Shader::STANDARD;
+  float glossiness = 0.2f;
+};
+
+constexpr engine::Color Rgb(int r, int g, int b, int a = 255) {
+  return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255,
+          static_cast<float>(a) / 255};
+}
+
+engine::Color FromPalette(Rgba8 c) {
+  return Rgb(c.r, c.g, c.b, c.a);
+}
+
+const Definition DEFINITIONS[] = {
+    {"Grass", FromPalette(palette::GRASS)},
+    {"Park", FromPalette(palette::PARK)},
+    {"Road", FromPalette(palette::ROAD)},
+    {"Pavement", FromPalette(palette::PAVEMENT)},
+    {"Crossing", FromPalette(palette::ROAD)},
+    {"Lot", FromPalette(palette::LOT)},
+    {"Lakebed", FromPalette(palette::LAKEBED)},
+    {"Marking", FromPalette(palette::MARKING)},
+    {"Water", FromPalette(palette::WATER), engine::Color::Black(), "Standard (Transparent)", 0.9f},
+    {"Wall", FromPalette(palette::WALL)},
+    {"Railing", Rgb(180, 180, 185), engine::Color::Black(), engine::Shader::STANDARD, 0.6f},
+    {"LampPole", Rgb(60, 62, 66)},
+    {"LampHead", Rgb(255, 240, 200), Rgb(40, 36, 28)},
+    {"TreeTrunk", Rgb(92, 64, 40)},
+    {"TreeCrown", FromPalette(palette::TREE_CROWN)},
+    {"Glass", Rgb(40, 55, 70, 150), engine::Color::Black(), "Standard (Transparent)", 0.95f},
+    {"Tyre", Rgb(25, 25, 25)},
+    {"Rim", Rgb(190, 190, 195), engine::Color::Black(), engine::Shader::STANDARD, 0.7f},
+    {"HeadLight", Rgb(255, 255, 240), Rgb(90, 90, 80)},
+    {"TailLight", Rgb(200, 20, 20), Rgb(70, 5, 5)},
+    {"Indicator", Rgb(255, 150, 20), Rgb(40, 20, 0)},
+    {"Seat", Rgb(40, 38, 36)},
+    {"Interior", Rgb(30, 30, 32)},
+    {"NumberPlate", Rgb(240, 240, 235)},
+    {"Skin", Rgb(224, 180, 150)},
+    {"Hair", Rgb(60, 40, 25)},
+    {"Shirt", Rgb(60, 90, 160)},
+    {"Trousers", Rgb(50, 50, 60)},
+    {"Shoes", Rgb(30, 25, 20)},
+    {"AtmBody", Rgb(70, 90, 120)},
+    {"Screen", Rgb(80, 200, 255), Rgb(30, 80, 110)},
+    {"PumpBody", Rgb(210, 40, 40)},
+    {"PumpHose", Rgb(20, 20, 20)},
+    {"Metal", Rgb(150, 150, 155), engine::Color::Black(), engine::Shader::STANDARD, 0.6f},
+    {"Trailer", Rgb(120, 120, 110)},
+    {"PoliceBooth", Rgb(40, 60, 140)},
+};
+
+std::shared_ptr<engine::Material> Make(const Definition& d) {
+  auto material = engine::Material::Create(d.shader, std::string(d.name));
+  material->SetMainColor(d.color);
+  material->SetColor(engine::Material::EMISSION_COLOR, d.emission);
+  material->SetFloat("_Glossiness", d.glossiness);
+  return material;
+}
+
+// The definition of a known name: the table's, or a palette colour for "Building<i>".
+std::optional<Definition> Find(std::string_view name) {
+  for (const Definition& d : DEFINITIONS) {
+    if (d.name == name) {
+      return d;
+    }
+  }
+  constexpr std::string_view BUILDING = "Building";
+  if (name.starts_with(BUILDING) && name.size() == BUILDING.size() + 1) {
+    size_t index = static_cast<size_t>(name.back() - '0');
+    if (index < palette::BUILDINGS.size()) {
+      Rgba8 c = palette::BUILDINGS[index];
+      return Definition{name, Rgb(c.r, c.g, c.b), engine::Color::Black(), engine::Shader::STANDARD,
+                        index == 7 ? 0.8f : 0.2f};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ContentMaterials::Has(std::string_view name) {
+  return Find(name).has_value();
+}
+
+std::shared_ptr<engine::Material> ContentMaterials::Get(std::string_view name) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> made;
+  std::lock_guard lock(mutex);
+  auto it = made.find(name);
+  if (it != made.end()) {
+    return it->second;
+  }
+  if (std::optional<Definition> d = Find(name)) {
+    return made[std::string(name)] = Make(*d);
+  }
+  engine::Log::Error("ContentMaterials: no material named '" + std::string(name) +
+                     "'; drawing it magenta");
+  return made[std::string(name)] = Make({"Missing", engine::Color::Magenta()});
+}
+
+std::shared_ptr<engine::Material> ContentMaterials::CarPaint(engine::Color color,
+                                                             std::string name) {
+  auto material = engine::Material::Create(PAINT_SHADER, std::move(name));
+  material->SetMainColor(engine::Color::White());
+  material->SetColor(PAINT_PROPERTY, color);
+  material->SetFloat("_Glossiness", 0.75f);
+  return material;
+}
+
+std::shared_ptr<engine::Material> ContentMaterials::Building(int index) {
+  const int count = static_cast<int>(palette::BUILDINGS.size());
+  int wrapped = ((index % count) + count) % count;
+  return Get("Building" + std::to_string(wrapped));
+}
+
+}  // namespace content

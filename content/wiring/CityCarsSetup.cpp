@@ -1,0 +1,475 @@
+#include "content/wiring/CityCarsSetup.h"
+
+#include <string>
+
+#include "content/templates/CabinFitting.h"
+#include "content/templates/ThumbFitting.h"
+#include "content/wiring/MarkerFitting.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/TemplateLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/TouchEmulator.h"
+#include "game/core/GlobalEventsBehaviour.h"
+#include "game/core/ObjectEvents.h"
+#include "game/core/TriggerInvoker.h"
+#include "game/interaction/ButtonThumb.h"
+#include "game/interaction/CarCanvas.h"
+#include "game/interaction/FPSCanvas.h"
+#include "game/interaction/GameKeys.h"
+#include "game/interaction/PointerEventTrigger.h"
+#include "game/ownership/CarManagerUI.h"
+#include "game/ownership/GasPistol.h"
+#include "game/ownership/GasStationPaymentDialog.h"
+#include "game/ui/GUIGroup.h"
+#include "game/ui/TextLocalizableEntity.h"
+#include "kits/vehicle/CarCamera.h"
+
+namespace game {
+
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr Vector2 HUD_BUTTON_SIZE{160, 64};
+constexpr Vector2 TOGGLE_SIZE{72, 72};
+constexpr engine::Color LABEL_COLOR{1, 1, 1, 1};
+constexpr engine::Color TOGGLE_COLOR{1, 1, 1, 0.35f};
+constexpr engine::Color CHECK_COLOR{1, 0.8f, 0.1f, 1};
+constexpr engine::Color WARNING_COLOR{0.85f, 0.1f, 0.1f, 0.85f};
+constexpr engine::Color DIALOG_COLOR{0, 0, 0, 0.7f};
+constexpr engine::Color CAR_PLACE_COLOR{0.2f, 0.6f, 1.0f, 0.6f};
+constexpr engine::Color PAY_PLACE_COLOR{0.2f, 1.0f, 0.4f, 0.6f};
+// The car place beside a pump: the car's right side (where its fuel lid is) toward the pump.
+constexpr Vector3 CAR_PLACE_OFFSET{-2.4f, 1, -0.8f};
+constexpr Vector3 CAR_PLACE_SIZE{3.2f, 2, 6};
+constexpr Vector3 PAY_PLACE_SIZE{2.5f, 2.5f, 2.5f};
+constexpr float HOSE_LENGTH = 4;
+constexpr int DIALOG_SORTING_ORDER = 6;
+
+template <class T>
+T* FindIn(const engine::Scene& scene) {
+  T* found = nullptr;
+  for (SceneObject* root : scene.Roots()) {
+    root->VisitSubtree(true, [&found](const SceneObject& o) {
+      found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    if (found) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+SceneObject& Child(SceneObject& parent, std::string name, Vector3 local = {}) {
+  SceneObject& child = parent.GetScene().CreateObject(std::move(name), &parent.transform);
+  child.transform.SetLocalPosition(local);
+  return child;
+}
+
+engine::Quaternion Yaw(float degrees) {
+  return engine::Quaternion::Euler(0, degrees, 0);
+}
+
+engine::Text& Label(const CityUiKit& ui, SceneObject& parent, std::string name,
+                    const engine::RectLayout& layout, std::string_view textId, int size) {
+  SceneObject& object = ui.element(parent, std::move(name), layout);
+  auto& text = object.AddComponent<engine::Text>();
+  text.fontSize = size;
+  text.color = LABEL_COLOR;
+  text.alignment = engine::TextAnchor::MIDDLE_CENTER;
+  text.raycastTarget = false;
+  if (!textId.empty()) {
+    object.AddComponent<TextLocalizableEntity>().ID = std::string(textId);
+  }
+  return text;
+}
+
+// A square toggle with a check mark, worked by `action` keys too.
+engine::Toggle& Toggle(const CityUiKit& ui, SceneObject& parent, std::string name, Vector2 at,
+                       std::string_view action) {
+  engine::Image& face =
+      ui.image(parent, std::move(name), ui.anchored({1, 0}, TOGGLE_SIZE, at), TOGGLE_COLOR);
+  engine::Image& mark = ui.image(face.Owner(), "Check",
+                                 ui.anchored({0.5f, 0.5f}, TOGGLE_SIZE * 0.55f, {}), CHECK_COLOR);
+  mark.raycastTarget = false;
+  auto& toggle = face.Owner().AddComponent<engine::Toggle>();
+  toggle.graphic = &mark;
+  toggle.SetIsOnWithoutNotify(false);
+  face.Owner().AddComponent<engine::TouchEmulator>().action = std::string(action);
+  return toggle;
+}
+
+// A transparent surface over the whole HUD, behind its controls, whose drags go to `look`.
+PointerEventTrigger& DragSurface(const CityUiKit& ui, SceneObject& hud, engine::Image** image) {
+  engine::Image& surface =
+      ui.image(hud, "TouchSurface", engine::RectLayout::Stretch(), {1, 1, 1, 0});
+  surface.Owner().transform.SetAsFirstSibling();
+  if (image) {
+    *image = &surface;
+  }
+  return surface.Owner().AddComponent<PointerEventTrigger>();
+}
+
+void MoneyLabel(const CityUiKit& ui, SceneObject& hud, PlayerMoney& wallet) {
+  engine::Text& caption =
+      Label(ui, hud, "MoneyCaption", ui.anchored({1, 1}, {160, 30}, {-250, -30}), "ui_money", 22);
+  caption.alignment = engine::TextAnchor::MIDDLE_RIGHT;
+  engine::Text& amount =
+      Label(ui, hud, "Money", ui.anchored({1, 1}, {150, 30}, {-90, -30}), "", 26);
+  amount.alignment = engine::TextAnchor::MIDDLE_LEFT;
+  wallet.onMoneyUpdate.AddPersistentCall<engine::Text>(
+      &amount, [](engine::Text& text, std::string balance) { text.text = std::move(balance); });
+}
+
+// Showing a HUD brings the interaction controls up.
+void RaiseInteractiveUi(SceneObject& hud, GlobalEventsBehaviour* bus) {
+  if (bus) {
+    hud.GetOrAddComponent<ObjectEvents>()->onEnabled.AddPersistentListener(
+        Ref<GlobalEventsBehaviour>(bus), &GlobalEventsBehaviour::SetInteractiveUIVisible, true);
+  }
+}
+
+void FloorMark(SceneObject& place, Vector2 size, engine::Color color) {
+  SceneObject& mark = Child(place, "FloorMark", {0, -place.transform.LocalPosition().y + 0.02f, 0});
+  mark.AddComponent<engine::MeshFilter>().mesh = engine::MeshFactory::Plane(size.x, size.y);
+  mark.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+      engine::Material::Colored(color, "PlaceMark"));
+}
+
+class Wiring {
+ public:
+  Wiring(engine::Scene& scene, const CityCarsSetup::Options& options, const CityUiKit& ui)
+      : scene_(scene), options_(options), ui_(ui) {}
+
+  CityCarsSetup::Result Run() {
+    GameKeys::BindDefaults(engine::InputSystem::Current().Actions());
+    bus_ = FindIn<GlobalEventsBehaviour>(scene_);
+    Wallet();
+    Garage();
+    Interaction();
+    markers_ = &MarkerFitting::FitManager(scene_);
+    WalkingHud();
+    CarHud();
+    GasStations();
+    return result_;
+  }
+
+ private:
+  // The scene's wallet, or a new one; either way with the coin sound.
+  void Wallet() {
+    PlayerMoney* wallet = FindIn<PlayerMoney>(scene_);
+    if (!wallet) {
+      wallet = &scene_.CreateObject("Wallet").AddComponent<PlayerMoney>();
+      wallet->defaultMoney = options_.defaultMoney;
+    }
+    if (!wallet->Owner().GetComponent<engine::AudioSource>()) {
+      auto& coin = wallet->Owner().AddComponent<engine::AudioSource>();
+      coin.clip = engine::ClipSynth::Coin();
+      coin.playOnAwake = false;
+    }
+    result_.wallet = wallet;
+  }
+
+  void Garage() {
+    scene_.CreateObject("CarDelivery").AddComponent<CarManagerUI>();
+    SceneObject& root = scene_.CreateObject("CarManager");
+    for (size_t i = 0; i < options_.garagePlaces.size(); ++i) {
+      const CityCarsSetup::Pose& pose = options_.garagePlaces[i];
+      SceneObject& place = Child(root, "GarageSpawnPlace_" + std::to_string(i));
+      place.transform.SetPositionAndRotation(pose.position, Yaw(pose.yaw));
+      place.AddComponent<GarageSpawnPlace>();
+    }
+    for (size_t i = 0; i < options_.dealerPlaces.size(); ++i) {
+      const CityCarsSetup::Pose& pose = options_.dealerPlaces[i];
+      SceneObject& place = Child(root, "DealerSpawnPlace_" + std::to_string(i));
+      place.transform.SetPositionAndRotation(pose.position, Yaw(pose.yaw));
+      place.AddComponent<DealerSpawnPlace>();
+    }
+    result_.carManager = &root.AddComponent<CarManager>();
+  }
+
+  void Interaction() {
+    canvas_ = &ThumbFitting::FitCanvas(scene_);
+    if (FPSInputController* walker = FindIn<FPSInputController>(scene_)) {
+      ThumbFitting::FitScanner(walker->Owner(), ThumbFitting::WALKER_SCAN_RADIUS,
+                               engine::LayerMask::Of(options_.playerCarLayer));
+    }
+    // The seated driver reaches the cabin (horn, radio, hazard, the doors) from the camera rig,
+    // which rides on the car.
+    if (kits::CarCamera* camera = FindIn<kits::CarCamera>(scene_)) {
+      ThumbFitting::FitScanner(camera->Owner(), ThumbFitting::CABIN_SCAN_RADIUS * 0.4f,
+                               engine::LayerMask::Nothing());
+    }
+  }
+
+  void WalkingHud() {
+    FPSCanvas* hud = FindIn<FPSCanvas>(scene_);
+    if (!hud) {
+      return;
+    }
+    SceneObject& root = hud->Owner();
+    DragSurface(ui_, root, nullptr)
+        .onDrag.AddPersistentListener(Ref<FPSCanvas>(hud), &FPSCanvas::OnDrag);
+    engine::Button& enter =
+        ui_.button(root, "EnterCar", ui_.anchored({1, 0}, HUD_BUTTON_SIZE, {-120, 200}),
+                   CityCarsSetup::ENTER_TEXT);
+    enter.onClick.AddPersistentListener(Ref<FPSCanvas>(hud), &FPSCanvas::OnEnterCarButtonPressed);
+    enter.Owner().SetActive(false);
+    hud->carEnterButton = &enter;
+    engine::Button& hint = ui_.button(root, "Hint", ui_.anchored({1, 0}, {96, 64}, {-120, 110}),
+                                      CityCarsSetup::HINT_TEXT);
+    hint.onClick.AddPersistentListener(Ref<InteractiveCanvas>(canvas_),
+                                       &InteractiveCanvas::HighlightInteractiveElements);
+    MoneyLabel(ui_, root, *result_.wallet);
+    RaiseInteractiveUi(root, bus_);
+  }
+
+  void CarHud() {
+    CarCanvas* hud = FindIn<CarCanvas>(scene_);
+    if (!hud) {
+      return;
+    }
+    SceneObject& root = hud->Owner();
+    engine::Image* surface = nullptr;
+    DragSurface(ui_, root, &surface)
+        .onDrag.AddPersistentListener(Ref<CarCanvas>(hud), &CarCanvas::OnDrag);
+    hud->touchImage = surface;
+    engine::Button& exit =
+        ui_.button(root, "ExitCar", ui_.anchored({1, 1}, HUD_BUTTON_SIZE, {-120, -110}),
+                   CityCarsSetup::EXIT_TEXT);
+    exit.onClick.AddPersistentListener(Ref<CarCanvas>(hud), &CarCanvas::OnExitCarButtonPressed);
+    exit.Owner().SetActive(false);
+    hud->carExitButton = &exit;
+    hud->speedText =
+        &Label(ui_, root, "Speed", ui_.anchored({0.5f, 0}, {200, 60}, {0, 60}), "", 48);
+    hud->odometerText =
+        &Label(ui_, root, "Odometer", ui_.anchored({0.5f, 0}, {200, 30}, {0, 20}), "", 22);
+
+    auto toggle = [&](const char* name, float x, std::string_view action,
+                      void (CarCanvas::*request)(bool)) -> engine::Toggle& {
+      engine::Toggle& t = Toggle(ui_, root, name, {x, 330}, action);
+      t.onValueChanged.AddPersistentListener(Ref<CarCanvas>(hud), request);
+      return t;
+    };
+    hud->leftToggle =
+        &toggle("LeftBlinker", -400, GameKeys::LEFT_BLINKER, &CarCanvas::OnLeftBlinkerEnabled);
+    hud->rightToggle =
+        &toggle("RightBlinker", -310, GameKeys::RIGHT_BLINKER, &CarCanvas::OnRightBlinkerEnabled);
+    toggle("Hazard", -220, GameKeys::HAZARD, &CarCanvas::OnEmergencyEnabled);
+    hud->lightsToggle = &toggle("Lights", -130, GameKeys::LIGHTS, &CarCanvas::OnLightsEnabled);
+
+    engine::Button& horn = ui_.button(root, "Horn", ui_.anchored({1, 0}, {120, 64}, {-400, 420}),
+                                      CityCarsSetup::HORN_TEXT);
+    auto& press = horn.Owner().AddComponent<PointerEventTrigger>();
+    press.onDown.AddPersistentListener(Ref<CarCanvas>(hud), &CarCanvas::OnHornEnabled, true);
+    press.onUp.AddPersistentListener(Ref<CarCanvas>(hud), &CarCanvas::OnHornEnabled, false);
+    horn.Owner().AddComponent<engine::TouchEmulator>().action = std::string(GameKeys::HORN);
+
+    engine::Image& warning =
+        ui_.image(root, "DoorWarning", ui_.anchored({0.5f, 1}, {300, 44}, {0, -40}), WARNING_COLOR);
+    warning.raycastTarget = false;
+    Label(ui_, warning.Owner(), "Text", engine::RectLayout::Stretch(),
+          CityCarsSetup::DOOR_OPEN_TEXT, 24);
+    auto& group = warning.Owner().AddComponent<GUIGroup>();
+    group.fadeDuration = 0.2f;
+    warning.Owner().SetActive(false);
+    hud->openedDoorIndicator = &group;
+
+    MoneyLabel(ui_, root, *result_.wallet);
+    RaiseInteractiveUi(root, bus_);
+  }
+
+  void GasStations() {
+    if (options_.gasPumps.empty()) {
+      return;
+    }
+    SceneObject& stationMark = scene_.CreateObject("GasStationMarker");
+    stationMark.transform.SetPosition(options_.gasStation.position + Vector3{0, 3, 0});
+    MarkerFitting::FitMarker(stationMark, CityCarsSetup::GAS_STATION_PLACE_TEXT);
+    SceneObject& counter = scene_.CreateObject("GasCounter");
+    counter.transform.SetPositionAndRotation(options_.gasCounter.position,
+                                             Yaw(options_.gasCounter.yaw));
+    if (SceneObject* cashier = engine::TemplateLibrary::Get(options_.cashierTemplate)) {
+      SceneObject& figure = engine::Instantiate(*cashier, &counter.transform);
+      figure.transform.SetLocalPosition({0, 0, -1.5f});
+      figure.transform.SetLocalRotation(engine::Quaternion::Identity());
+    }
+    SceneObject& ui = ui_.canvas(scene_, "GasStationUI");
+    // Over the HUDs, whose drag surfaces cover the screen.
+    ui.GetComponent<engine::Canvas>()->sortingOrder = DIALOG_SORTING_ORDER;
+    for (size_t i = 0; i < options_.gasPumps.size(); ++i) {
+      if (SceneObject* pump = options_.gasPumps[i]) {
+        result_.stations.push_back(Station(*pump, counter, ui, static_cast<int>(i)));
+      }
+    }
+  }
+
+  GasStation* Station(SceneObject& pump, SceneObject& counter, SceneObject& ui, int index) {
+    engine::Transform* pistolTransform = pump.transform.Find("Holster/Pistol");
+    if (!pistolTransform) {
+      return nullptr;
+    }
+    SceneObject& pistol = pistolTransform->Owner();
+    SceneObject& root = Child(pump, "Station");
+    auto& station = root.AddComponent<GasStation>();
+    station.pistol = &pistol;
+    station.titleTextId = std::string(CityCarsSetup::GAS_TITLE_TEXT);
+    station.openGasTankTextId = std::string(CityCarsSetup::GAS_OPEN_TANK_TEXT);
+    station.notEnoughMoneyTextId = std::string(CityCarsSetup::NOT_ENOUGH_MONEY_TEXT);
+    station.putPistolTargetTextId = std::string(CityCarsSetup::PUT_PISTOL_TEXT);
+    station.getPistolTargetTextId = std::string(CityCarsSetup::GET_PISTOL_TEXT);
+
+    // The pump's pistol: its touch control, its hose and its marker.
+    SceneObject& thumbObject = Child(pistol, "PistolThumb");
+    thumbObject.SetLayer(options_.thumbLayer);
+    auto& sphere = thumbObject.AddComponent<engine::SphereCollider>();
+    sphere.SetIsTrigger(true);
+    sphere.SetRadius(ThumbFitting::PART_THUMB_RADIUS);
+    auto& thumb = thumbObject.AddComponent<ButtonThumb>();
+    thumb.useCustomColor = true;
+    thumb.customColor = {1, 0.8f, 0.2f, 1};
+    thumb.onClick.AddPersistentListener(Ref<GasStation>(&station), &GasStation::OnPistolClick);
+    station.pistolThumb = &thumb;
+    Hose(root, pump.transform.Find("HoseAnchor"), pistol.transform.Find("HoseAnchor"));
+    station.pistolTarget = &MarkerFitting::FitMarker(Child(pistol, "PistolMarker", {0, 0.5f, 0}),
+                                                     CityCarsSetup::PUT_PISTOL_TEXT, false);
+    station.gasPistolThrowed = &ThrownPistol(root, pistol);
+
+    // The car place in front of the pump and the payment place at the counter.
+    SceneObject& carPlace = Child(root, "CarPlace", CAR_PLACE_OFFSET);
+    carPlace.SetLayer(options_.placeZoneLayer);
+    auto& carBox = carPlace.AddComponent<engine::BoxCollider>();
+    carBox.SetIsTrigger(true);
+    carBox.SetSize(CAR_PLACE_SIZE);
+    auto& carTrigger = carPlace.AddComponent<TriggerInvoker>();
+    carTrigger.type = TriggerInvoker::Type::LAYER;
+    carTrigger.mask = engine::LayerMask::Of(options_.playerCarLayer);
+    carTrigger.enter.AddPersistentListener(Ref<GasStation>(&station), &GasStation::OnCarInPlace,
+                                           true);
+    carTrigger.exit.AddPersistentListener(Ref<GasStation>(&station), &GasStation::OnCarInPlace,
+                                          false);
+    FloorMark(carPlace, {CAR_PLACE_SIZE.x, CAR_PLACE_SIZE.z}, CAR_PLACE_COLOR);
+    station.carPlaceCollider = &carBox;
+    station.carPlaceIndicator = carPlace.GetComponentInChildren<engine::MeshRenderer>();
+
+    SceneObject& payPlace = Child(counter, "PaymentPlace_" + std::to_string(index), {0, 1.25f, 1});
+    payPlace.SetLayer(options_.placeZoneLayer);
+    auto& payBox = payPlace.AddComponent<engine::BoxCollider>();
+    payBox.SetIsTrigger(true);
+    payBox.SetSize(PAY_PLACE_SIZE);
+    auto& payTrigger = payPlace.AddComponent<TriggerInvoker>();
+    payTrigger.type = TriggerInvoker::Type::TAG;
+    payTrigger.tagName = "Player";
+    payTrigger.enter.AddPersistentListener(Ref<GasStation>(&station),
+                                           &GasStation::OnPlayerInPaymentPlace, true);
+    payTrigger.exit.AddPersistentListener(Ref<GasStation>(&station),
+                                          &GasStation::OnPlayerInPaymentPlace, false);
+    FloorMark(payPlace, {PAY_PLACE_SIZE.x, PAY_PLACE_SIZE.z}, PAY_PLACE_COLOR);
+    station.paymentPlaceCollider = &payBox;
+    station.paymentPlaceIndicator = payPlace.GetComponentInChildren<engine::MeshRenderer>();
+    station.girlTarget = &MarkerFitting::FitMarker(
+        Child(counter, "CashierMarker_" + std::to_string(index), {0, 2.2f, -1.5f}),
+        CityCarsSetup::PAY_HERE_TEXT);
+
+    station.paymentDialog = &Dialog(ui, index);
+    return &station;
+  }
+
+  void Hose(SceneObject& station, engine::Transform* from, engine::Transform* to) {
+    if (!from || !to) {
+      return;
+    }
+    auto& rope = Child(station, "Hose").AddComponent<kits::Rope>();
+    rope.startAnchor = &from->Owner();
+    rope.endAnchor = &to->Owner();
+    rope.segmentCount = 10;
+    // Long enough to reach a car's filler; it must not shove the car it is carried to.
+    rope.length = HOSE_LENGTH;
+    rope.segmentColliders = false;
+    rope.material = engine::Material::Colored({0.08f, 0.08f, 0.08f, 1}, "Hose");
+  }
+
+  // A copy of the pump pistol that can fall: hidden until a car drives off with the pistol.
+  SceneObject& ThrownPistol(SceneObject& station, SceneObject& pistol) {
+    SceneObject& thrown = Child(station, "ThrownPistol");
+    for (engine::Transform* part : pistol.transform.Children()) {
+      if (part->Owner().GetComponent<engine::MeshRenderer>()) {
+        engine::SceneObject& copy = engine::Instantiate(part->Owner(), &thrown.transform);
+        copy.transform.SetLocalPosition(part->LocalPosition());
+      }
+    }
+    thrown.AddComponent<engine::RigidBody>().SetIsKinematic(true);
+    thrown.AddComponent<engine::BoxCollider>().SetSize({0.06f, 0.16f, 0.25f});
+    auto& gasPistol = thrown.AddComponent<GasPistol>();
+    SceneObject& spot = Child(thrown, "ThrownPistolThumb");
+    spot.SetLayer(options_.thumbLayer);
+    auto& sphere = spot.AddComponent<engine::SphereCollider>();
+    sphere.SetIsTrigger(true);
+    sphere.SetRadius(ThumbFitting::PART_THUMB_RADIUS);
+    auto& thumb = spot.AddComponent<ButtonThumb>();
+    thumb.attachedObject = &gasPistol;
+    gasPistol.onInteract.AddPersistentListener(Ref<GasPistol>(&gasPistol), &GasPistol::Hide);
+    thrown.AddComponent<ObjectEvents>().onEnabled.AddPersistentListener(Ref<GasPistol>(&gasPistol),
+                                                                        &GasPistol::Reset);
+    return thrown;
+  }
+
+  GasStationPaymentDialog& Dialog(SceneObject& ui, int index) {
+    engine::Image& panel = ui_.image(ui, "PaymentDialog_" + std::to_string(index),
+                                     ui_.anchored({0.5f, 0.5f}, {420, 220}, {0, 0}), DIALOG_COLOR);
+    Label(ui_, panel.Owner(), "Title", ui_.anchored({0.5f, 1}, {400, 40}, {0, -35}),
+          CityCarsSetup::GAS_TITLE_TEXT, 28);
+    engine::Text& price =
+        Label(ui_, panel.Owner(), "Price", ui_.anchored({0.5f, 0.5f}, {400, 40}, {0, 10}), "", 30);
+    engine::Button& pay = ui_.button(
+        panel.Owner(), "Pay", ui_.anchored({0.5f, 0}, {240, 64}, {0, 50}), CityCarsSetup::PAY_TEXT);
+    auto& dialog = panel.Owner().AddComponent<GasStationPaymentDialog>();
+    dialog.priceText = &price;
+    dialog.group = &panel.Owner().AddComponent<GUIGroup>();
+    pay.onClick.AddPersistentListener(Ref<GasStationPaymentDialog>(&dialog),
+                                      &GasStationPaymentDialog::OnButtonClick);
+    panel.Owner().SetActive(false);
+    return dialog;
+  }
+
+  engine::Scene& scene_;
+  const CityCarsSetup::Options& options_;
+  const CityUiKit& ui_;
+  GlobalEventsBehaviour* bus_ = nullptr;
+  InteractiveCanvas* canvas_ = nullptr;
+  CameraTargetManager* markers_ = nullptr;
+  CityCarsSetup::Result result_;
+};
+
+}  // namespace
+
+CityCarsSetup::Result CityCarsSetup::Wire(engine::Scene& scene, const Options& options,
+                                          const CityUiKit& ui) {
+  return Wiring(scene, options, ui).Run();
+}
+
+void CityCarsSetup::FitDrivableCar(engine::SceneObject& root, int thumbLayer) {
+  ThumbFitting::FitCarThumbs(root, thumbLayer);
+  CabinFitting::FitCabin(root, thumbLayer);
+  CabinFitting::FitLamps(root);
+}
+
+}  // namespace game

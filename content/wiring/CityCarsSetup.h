@@ -1,0 +1,74 @@
+// The city wiring of the wallet (the scene's, or a new one), the garage, the interaction, the
+// markers, the HUD controls and the gas stations, for the content to call after CitySetup::Wire
+// (whose walker, car camera and HUDs it completes) while the scene is built. The player's cars come
+// from the car manager's garage spawn, so the content's garage stand-in must not run with it. The
+// car templates the catalogue names should be fitted with FitDrivableCar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/wiring/CitySetup.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Vector3.h"
+#include "game/ownership/CarManager.h"
+#include "game/ownership/GasStation.h"
+#include "game/persistence/PlayerMoney.h"
+
+namespace game {
+
+class CityCarsSetup {
+ public:
+  struct Pose {
+    engine::Vector3 position;
+    float yaw = 0;
+  };
+  struct Options {
+    // In catalogue order: place i belongs to entry i.
+    std::vector<Pose> garagePlaces;
+    std::vector<Pose> dealerPlaces;
+    // The gas pumps standing in the scene (instances of the pump template, with Holster/Pistol
+    // and HoseAnchor children); each becomes a station paid at the counter.
+    std::vector<engine::SceneObject*> gasPumps;
+    Pose gasCounter;
+    // The place of the gas station itself (a marker shows the way there).
+    Pose gasStation;
+    int thumbLayer = 0;
+    int playerCarLayer = 0;
+    int placeZoneLayer = 0;
+    // A first balance that pays a full tank and stays below the cheapest car for money.
+    int32_t defaultMoney = 1500;
+    std::string cashierTemplate = "Pedestrian";
+  };
+
+  // Text ids the wiring uses.
+  static constexpr std::string_view MONEY_TEXT = "ui_money";
+  static constexpr std::string_view ENTER_TEXT = "ui_enter_car";
+  static constexpr std::string_view EXIT_TEXT = "ui_exit_car";
+  static constexpr std::string_view HINT_TEXT = "ui_hint";
+  static constexpr std::string_view HORN_TEXT = "ui_horn";
+  static constexpr std::string_view DOOR_OPEN_TEXT = "ui_door_open";
+  static constexpr std::string_view GAS_TITLE_TEXT = "gas_station_title";
+  static constexpr std::string_view GAS_OPEN_TANK_TEXT = "gas_open_tank";
+  static constexpr std::string_view PAY_TEXT = "ui_pay";
+  static constexpr std::string_view NOT_ENOUGH_MONEY_TEXT = "ui_not_enough_money";
+  static constexpr std::string_view PUT_PISTOL_TEXT = "gas_put_pistol";
+  static constexpr std::string_view GET_PISTOL_TEXT = "gas_get_pistol";
+  static constexpr std::string_view PAY_HERE_TEXT = "gas_pay_here";
+  static constexpr std::string_view GAS_STATION_PLACE_TEXT = "place_gas_station";
+
+  struct Result {
+    PlayerMoney* wallet = nullptr;
+    CarManager* carManager = nullptr;
+    std::vector<GasStation*> stations;
+  };
+
+  static Result Wire(engine::Scene& scene, const Options& options, const CityUiKit& ui);
+  // A drivable car template's interaction and cabin: part thumbs, horn, radio, hazard, gauges,
+  // lamps. Call while the template is being built.
+  static void FitDrivableCar(engine::SceneObject& root, int thumbLayer);
+};
+
+}  // namespace game

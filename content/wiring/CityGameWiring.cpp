@@ -1,0 +1,85 @@
+#include "content/wiring/CityGameWiring.h"
+
+#include "content/parts/Layers.h"
+#include "content/parts/UiParts.h"
+#include "content/templates/PropTemplates.h"
+#include "content/wiring/CityCarsSetup.h"
+#include "engine/core/Log.h"
+
+namespace content {
+namespace {
+
+game::CityCarsSetup::Pose PoseOf(const LayoutPlace& p) {
+  return {{p.position.x, p.position.y, p.position.z}, p.yaw};
+}
+
+std::vector<game::CityCarsSetup::Pose> PosesOf(const CityLayout& layout, std::string_view kind) {
+  std::vector<game::CityCarsSetup::Pose> poses;
+  for (const LayoutPlace* p : layout.PlacesOfKind(kind)) {
+    poses.push_back(PoseOf(*p));
+  }
+  return poses;
+}
+
+}  // namespace
+
+game::CityUiKit CityGameWiring::UiKit() {
+  game::CityUiKit kit;
+  kit.anchored = [](engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
+    return Anchored(anchor, size, position);
+  };
+  kit.canvas = [](engine::Scene& scene, std::string name) -> engine::SceneObject& {
+    return AddCanvas(scene, std::move(name));
+  };
+  kit.element = [](engine::SceneObject& parent, std::string name,
+                   const engine::RectLayout& layout) -> engine::SceneObject& {
+    return AddElement(parent, std::move(name), layout);
+  };
+  kit.image = [](engine::SceneObject& parent, std::string name, const engine::RectLayout& layout,
+                 engine::Color color) -> engine::Image& {
+    return AddImage(parent, std::move(name), layout, color);
+  };
+  kit.button = [](engine::SceneObject& parent, std::string name, const engine::RectLayout& layout,
+                  std::string_view textId) -> engine::Button& {
+    return AddButton(parent, std::move(name), layout, textId);
+  };
+  return kit;
+}
+
+void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
+  game::CitySetup::Options options;
+  if (const LayoutPlace* start = layout.FindPlace(place::PLAYER_START)) {
+    options.playerStart = {start->position.x, start->position.y, start->position.z};
+    options.playerStartYaw = start->yaw;
+  }
+  options.playerLayer = layers::PLAYER;
+  options.playerCarLayer = layers::PLAYER_CAR;
+  options.walkerGround = masks::GROUND | masks::CARS;
+  game::CitySetup::Wire(scene, options, UiKit());
+
+  game::CityCarsSetup::Options cars;
+  cars.garagePlaces = PosesOf(layout, place::GARAGE);
+  cars.dealerPlaces = PosesOf(layout, place::DEALER);
+  for (const LayoutPlace* p : layout.PlacesOfKind(place::GAS_PUMP)) {
+    engine::SceneObject* marker = scene.FindObject(p->name);
+    engine::Transform* pump = marker ? marker->transform.Find(GAS_PUMP_TEMPLATE) : nullptr;
+    if (pump) {
+      cars.gasPumps.push_back(&pump->Owner());
+    } else {
+      engine::Log::Error("CityGameWiring: no gas pump stands at " + p->name);
+    }
+  }
+  if (const LayoutPlace* counter = layout.FindPlace(place::GAS_COUNTER)) {
+    cars.gasCounter = PoseOf(*counter);
+  }
+  if (const LayoutPlace* station = layout.FindPlace(place::GAS_STATION)) {
+    cars.gasStation = PoseOf(*station);
+  }
+  cars.thumbLayer = layers::INTERACTIVE;
+  cars.playerCarLayer = layers::PLAYER_CAR;
+  cars.placeZoneLayer = layers::PLACE_ZONE;
+  cars.cashierTemplate = std::string(PEDESTRIAN_TEMPLATE);
+  game::CityCarsSetup::Wire(scene, cars, UiKit());
+}
+
+}  // namespace content

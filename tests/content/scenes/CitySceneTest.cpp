@@ -1,0 +1,261 @@
+// The city scene built headless: the named places are there as marker objects, the surfaces
+// carry colliders of their kind where the layout has them, and the water is a trigger.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/parts/Layers.h"
+#include "content/scenes/CityLayoutAsset.h"
+#include "content/scenes/CityScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "game/city/CityPlace.h"
+#include "game/city/CitySurface.h"
+#include "game/city/WaterBody.h"
+#include "game/core/GameController.h"
+#include "game/ownership/CarManager.h"
+#include "game/ownership/CarSettings.h"
+#include "kits/vehicle/CarController.h"
+#include "tests/content/ContentTesting.h"
+
+namespace content::testing {
+namespace {
+
+using engine::Vector3;
+
+class CitySceneTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    layout_ = CityLayoutAsset::Get();
+    ASSERT_TRUE(layout_);
+    engine::SceneManager::Current().LoadScene(engine::SceneManager::BuildIndexOf(CityScene::NAME));
+    world.Step();
+    ASSERT_EQ(engine::SceneManager::Current().ActiveSceneIndex(), 1);
+  }
+
+  // The surface kind under a point of the layout, as the physics world sees it.
+  std::string SurfaceUnder(const LayoutPoint& p) {
+    auto hit = engine::PhysicsWorld::Current().Raycast(
+        {p.x, p.y + 5, p.z}, Vector3::Down(), 20, masks::GROUND, engine::QueryTriggers::IGNORE);
+    if (!hit) {
+      return "nothing";
+    }
+    auto* surface = hit->collider->Owner().GetComponent<CitySurface>();
+    return surface ? surface->kind : hit->collider->Owner().Name();
+  }
+
+  const CityLayout* layout_ = nullptr;
+};
+
+TEST_F(CitySceneTest, EveryPlaceOfTheLayoutIsAMarkerObjectWithItsKindAndIndex) {
+  ASSERT_FALSE(layout_->places.empty());
+  engine::Scene& city = *world.engine.ActiveScene();
+  for (const LayoutPlace& p : layout_->places) {
+    // Inactive ones too: the car manager switches off the dealer places of free cars.
+    engine::SceneObject* object = city.FindObject(p.name);
+    ASSERT_TRUE(object) << p.name;
+    auto* marker = object->GetComponent<CityPlace>();
+    ASSERT_TRUE(marker) << p.name;
+    EXPECT_EQ(marker->kind, p.kind) << p.name;
+    EXPECT_EQ(marker->index, p.index) << p.name;
+    EXPECT_EQ(marker->titleId, p.titleId) << p.name;
+    EXPECT_TRUE(Vector3::ApproxEqual(object->transform.Position(),
+                                     {p.position.x, p.position.y, p.position.z}, 0.01f))
+        << p.name;
+  }
+  const char* named[] = {"PlayerStart",
+                         "GaragePlace_0",
+                         "DealerPlace_0",
+                         "GasStation",
+                         "GasPump_0",
+                         "GasCounter",
+                         "CarService",
+                         "PolicePost_0",
+                         "CashMachine_0",
+                         "RaceStart",
+                         "MissionStart_AtmTheft",
+                         "MissionFinish_Taxi"};
+  for (const char* name : named) {
+    EXPECT_TRUE(city.FindObject(name)) << name;
+  }
+  auto garages = CityPlace::FindAll(place::GARAGE);
+  ASSERT_EQ(garages.size(), layout_->PlacesOfKind(place::GARAGE).size());
+  for (size_t i = 0; i < garages.size(); ++i) {
+    EXPECT_EQ(garages[i]->index, static_cast<int>(i));
+  }
+  EXPECT_TRUE(CityPlace::Find(place::GAS_STATION));
+  EXPECT_FALSE(CityPlace::Find(place::GARAGE, 999));
+}
+
+TEST_F(CitySceneTest, CashMachinesAndGasPumpsStandAtTheirPlaces) {
+  for (const LayoutPlace* p : layout_->PlacesOfKind(place::CASH_MACHINE)) {
+    engine::SceneObject* place = world.engine.FindObject(p->name);
+    ASSERT_TRUE(place);
+    EXPECT_TRUE(place->transform.Find("CashMachine/Screen")) << p->name;
+  }
+  for (const LayoutPlace* p : layout_->PlacesOfKind(place::GAS_PUMP)) {
+    engine::SceneObject* place = world.engine.FindObject(p->name);
+    ASSERT_TRUE(place);
+    EXPECT_TRUE(place->transform.Find("GasPump/Holster/Pistol")) << p->name;
+  }
+}
+
+TEST_F(CitySceneTest, TheGroundUnderTheLayoutsPointsIsOfTheirKind) {
+  world.Step();
+  int lanes = 0;
+  for (size_t i = 0; i < layout_->trafficPoints.size(); i += 23) {
+    std::string kind = SurfaceUnder(layout_->trafficPoints[i].position);
+    EXPECT_TRUE(kind == surface::ROAD || kind == surface::CROSSING)
+        << "lane point " << i << ": " << kind;
+    ++lanes;
+  }
+  for (size_t i = 0; i < layout_->walkPoints.size(); i += 17) {
+    std::string kind = SurfaceUnder(layout_->walkPoints[i].position);
+    EXPECT_TRUE(kind == surface::PAVEMENT || kind == surface::CROSSING)
+        << "walking point " << i << ": " << kind;
+  }
+  for (const LayoutPlace* p : layout_->PlacesOfKind(place::GARAGE)) {
+    EXPECT_EQ(SurfaceUnder(p->position), surface::LOT) << p->name;
+  }
+  EXPECT_GT(lanes, 50);
+}
+
+TEST_F(CitySceneTest, SurfacesCarryTheirKindAndACollider) {
+  for (const char* name : {"Roads", "Pavements", "Crossings", "Grass", "Lots", "Lakebed"}) {
+    engine::SceneObject* object = world.engine.FindObject(name);
+    ASSERT_TRUE(object) << name;
+    EXPECT_EQ(object->Layer(), layers::GROUND) << name;
+    EXPECT_TRUE(object->GetComponent<CitySurface>()) << name;
+    auto* collider = object->GetComponent<engine::MeshCollider>();
+    ASSERT_TRUE(collider) << name;
+    ASSERT_TRUE(collider->Mesh()) << name;
+    EXPECT_GT(collider->Mesh()->TriangleCount(), 0) << name;
+  }
+}
+
+TEST_F(CitySceneTest, WaterIsATriggerVolumeFromItsBottomToItsLevel) {
+  int deep = 0;
+  for (const LayoutWater& w : layout_->waters) {
+    engine::SceneObject* object = world.engine.FindObject(w.name);
+    ASSERT_TRUE(object) << w.name;
+    EXPECT_EQ(object->Layer(), layers::WATER);
+    auto* box = object->GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->IsTrigger());
+    EXPECT_NEAR(box->Center().y + box->Size().y / 2, w.level, 1e-4f) << w.name;
+    EXPECT_NEAR(box->Center().y - box->Size().y / 2, w.bottom, 1e-4f) << w.name;
+    auto* body = object->GetComponent<WaterBody>();
+    ASSERT_TRUE(body);
+    deep += body->deep;
+  }
+  EXPECT_EQ(deep, 1);
+  // The lake's volume reports a body that falls in.
+  const LayoutWater& lake = layout_->waters.front();
+  auto overlaps = engine::PhysicsWorld::Current().OverlapSphere(
+      {lake.rect.x + lake.rect.width / 2 - 5, lake.level - 0.3f, lake.rect.z}, 0.2f,
+      engine::LayerMask::Of(layers::WATER));
+  EXPECT_FALSE(overlaps.empty());
+}
+
+TEST_F(CitySceneTest, StreetLampsAreOffByDayAndTheSunLightsTheCity) {
+  int lamps = 0;
+  for (engine::Light* light : world.engine.FindComponents<engine::Light>(true)) {
+    if (light->Owner().Name().starts_with("StreetLamp_")) {
+      ++lamps;
+      EXPECT_FALSE(light->Enabled());
+    }
+  }
+  EXPECT_EQ(lamps, static_cast<int>(layout_->lamps.size()));
+  engine::SceneObject* sun = world.engine.FindObject("Sun");
+  ASSERT_TRUE(sun);
+  EXPECT_EQ(sun->GetComponent<engine::Light>()->type, engine::LightType::DIRECTIONAL);
+  EXPECT_TRUE(engine::Camera::Main());
+}
+
+TEST_F(CitySceneTest, AnUnreadableLayoutGivesAFlatGroundAndOneLine) {
+  engine::Resources::SetRoot(std::filesystem::temp_directory_path() / "no-such-content");
+  CityLayoutAsset::Forget();
+  engine::LogCapture log;
+  engine::Scene& scene = world.engine.CreateScene("Broken");
+  CityScene::Build(scene);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "city layout"));
+  EXPECT_TRUE(scene.FindObject("Grass"));
+  EXPECT_TRUE(scene.FindObject("Main Camera"));
+  engine::Resources::SetRoot({});
+  CityLayoutAsset::Forget();
+  world.engine.CloseScene(scene);
+}
+
+TEST_F(CitySceneTest, WiringAddedByAGameStepRunsAfterTheCityIsBuilt) {
+  int runs = 0;
+  CityScene::AddWiring("test", [&](engine::Scene& scene, const CityLayout& layout) {
+    ++runs;
+    EXPECT_TRUE(scene.FindObject("GaragePlace_0"));
+    EXPECT_EQ(&layout, layout_);
+    scene.CreateObject("Wired");
+  });
+  engine::SceneManager::Current().LoadScene(1);
+  world.Step();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(world.engine.FindObject("Wired"));
+  CityScene::AddWiring("test", [](engine::Scene&, const CityLayout&) {});
+}
+
+TEST_F(CitySceneTest, TheFreeCarsStandAtTheirGaragesAndTheFirstIsTheCurrentCar) {
+  auto* manager = world.engine.FindComponent<game::CarManager>();
+  ASSERT_TRUE(manager);
+  const game::CarSettings* catalogue = game::CarSettings::Instance();
+  ASSERT_TRUE(catalogue);
+  size_t free = 0;
+  for (const game::CarState& car : catalogue->cars) {
+    free += car.lockType == game::LockType::NONE;
+  }
+  EXPECT_EQ(manager->playerCars.size(), free) << "a fresh player owns the free cars";
+  auto* controller = world.engine.FindComponent<game::GameController>();
+  ASSERT_TRUE(controller);
+  ASSERT_TRUE(controller->CurrentCar);
+  ASSERT_TRUE(controller->CurrentCar->controller);
+  ASSERT_TRUE(controller->CurrentCar->enterExit) << "the player's car has a seat";
+  const LayoutPlace* garage = layout_->FindPlace(place::GARAGE, 0);
+  Vector3 at = controller->CurrentCar->controller->Owner().transform.Position();
+  EXPECT_LT(Vector3::Distance(at, {garage->position.x, garage->position.y, garage->position.z}),
+            0.5f);
+  // Parked, it waits for the player.
+  EXPECT_FALSE(controller->IsPlayerInCar());
+  world.Step(60);
+  EXPECT_LT(Vector3::Distance(controller->CurrentCar->controller->Owner().transform.Position(), at),
+            0.25f);
+}
+
+TEST_F(CitySceneTest, ThePlayerWalksToTheCurrentCarGetsInAndDrivesWithTheKeyboard) {
+  auto* controller = world.engine.FindComponent<game::GameController>();
+  ASSERT_TRUE(controller && controller->CurrentCar && controller->CurrentCar->controller);
+  kits::CarController& car = *controller->CurrentCar->controller;
+  engine::InputSystem& input = engine::InputSystem::Current();
+  auto hold = [&](engine::KeyCode key, int frames) {
+    input.InjectKey(key, true);
+    world.Step(frames);
+    input.InjectKey(key, false);
+    world.Step();
+  };
+  hold(engine::KeyCode::W, 30);  // up to the driver's door
+  hold(engine::KeyCode::G, 1);   // the enter-exit key
+  ASSERT_TRUE(controller->IsPlayerInCar());
+  world.Step(90);  // the starter
+  const Vector3 parked = car.Owner().transform.Position();
+  hold(engine::KeyCode::W, 180);
+  EXPECT_GT(Vector3::Distance(car.Owner().transform.Position(), parked), 3)
+      << "the car did not drive off";
+  EXPECT_GT(car.Owner().transform.Up().y, 0.95f);
+}
+
+}  // namespace
+}  // namespace content::testing

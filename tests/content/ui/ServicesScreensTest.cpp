@@ -1,0 +1,50 @@
+// The main menu's Achievements button opens the game services' screen, which closes again.
+#include <gtest/gtest.h>
+
+#include "content/scenes/MenuScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/GameServices.h"
+#include "engine/services/ServicesScreenPanel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/content/ContentTesting.h"
+
+namespace content::testing {
+namespace {
+
+class ServicesScreensTest : public ContentTest {
+ protected:
+  void SetUp() override { engine::GameServices::SetCurrent(nullptr); }
+  void TearDown() override { engine::GameServices::SetCurrent(nullptr); }
+};
+
+TEST_F(ServicesScreensTest, TheAchievementsButtonOpensTheScreenOverTheMenu) {
+  engine::SceneManager::Current().LoadScene(engine::SceneManager::BuildIndexOf(MAIN_MENU_SCENE));
+  world.Step(2);
+  auto* screen = world.engine.FindComponent<engine::ServicesScreenPanel>(true);
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->IsOpen());
+  engine::SceneObject* button = world.engine.FindObject("AchievementsButton");
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->transform.Find("Label")->Owner().GetComponent<engine::Text>()->text,
+            "Achievements");
+
+  auto services = engine::GameServices::Current();
+  services->Authenticate([](bool) {});
+  world.Step(2);
+  ASSERT_TRUE(services->IsAuthenticated());
+  services->ReportProgress("first_drive", 100);
+  ASSERT_TRUE(button->GetComponent<engine::Button>()->Click());
+  world.Step();
+  ASSERT_TRUE(screen->IsOpen());
+  EXPECT_FALSE(screen->Rows().empty()) << "the reported achievement is listed";
+  ASSERT_TRUE(screen->closeButton);
+  ASSERT_TRUE(screen->closeButton->Click());
+  world.Step();
+  EXPECT_FALSE(screen->IsOpen());
+}
+
+}  // namespace
+}  // namespace content::testing
