@@ -27,7 +27,7 @@ void StartPlace::OnInput() {
   done_ = true;
   engine::Vector3 target;
   engine::Vector3 from;
-  if (content::CityPlace* place = content::CityPlace::Find(kind_)) {
+  if (game::CityPlace* place = game::CityPlace::Find(kind_)) {
     // Places face into their lot: stand back along it.
     engine::Transform& spot = place->OwnerTransform();
     target = spot.Position();

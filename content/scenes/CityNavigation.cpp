@@ -32,7 +32,7 @@ int AreaOf(const std::string& kind) {
 }
 
 void MarkSurfaces(engine::SceneObject& object) {
-  if (auto* kind = object.GetComponent<CitySurface>()) {
+  if (auto* kind = object.GetComponent<game::CitySurface>()) {
     object.AddComponent<engine::NavMeshSource>().SetArea(AreaOf(kind->kind));
   }
   for (engine::Transform* child : object.transform.Children()) {

@@ -88,7 +88,7 @@ void CityPeople::Wire(engine::Scene& scene, const CityLayout& layout) {
     }
     const LayoutPathPoint* next =
         nearest[i]->next.empty() ? nullptr : FindPoint(layout, nearest[i]->next.front());
-    auto& stroller = person.AddComponent<Stroller>();
+    auto& stroller = person.AddComponent<game::Stroller>();
     stroller.from = here;
     stroller.to = next ? At(next->position) : here + engine::Vector3{4, 0, 0};
     stroller.animator = &animator;

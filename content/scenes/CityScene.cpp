@@ -95,7 +95,7 @@ class Builder {
         }
       }
       SceneObject& object = Group(scene_, &group, std::string(k.object), layers::GROUND);
-      object.AddComponent<CitySurface>().kind = std::string(k.kind);
+      object.AddComponent<game::CitySurface>().kind = std::string(k.kind);
       Emit(object, batch, k.material, true);
     }
   }
@@ -204,7 +204,7 @@ class Builder {
     SceneObject& group = Group(scene_, city_, "Water", layers::WATER);
     for (const LayoutWater& w : layout_.waters) {
       SceneObject& body = Group(scene_, &group, w.name, layers::WATER);
-      auto& info = body.AddComponent<WaterBody>();
+      auto& info = body.AddComponent<game::WaterBody>();
       info.level = w.level;
       info.bottom = w.bottom;
       info.deep = w.deep;
@@ -282,7 +282,7 @@ class Builder {
       }
       SceneObject& place =
           AddPart(*group, p.name, {p.position.x, p.position.y, p.position.z}, {0, p.yaw, 0});
-      auto& marker = place.AddComponent<CityPlace>();
+      auto& marker = place.AddComponent<game::CityPlace>();
       marker.kind = p.kind;
       marker.index = p.index;
       marker.titleId = p.titleId;

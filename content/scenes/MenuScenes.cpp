@@ -62,7 +62,7 @@ void BuildLoadingScene(engine::Scene& scene) {
   fill.type = engine::ImageType::FILLED;
   fill.fillMethod = engine::FillMethod::HORIZONTAL;
   fill.fillOrigin = 0;
-  canvas.AddComponent<LoadingProgressBar>().fill = engine::Ref<engine::Image>(&fill);
+  canvas.AddComponent<game::LoadingProgressBar>().fill = engine::Ref<engine::Image>(&fill);
   engine::Text& percent =
       AddLabel(canvas, "ProgressText", Anchored({0.5f, 0.34f}, {300, 50}), "", "0%", 32);
   canvas.AddComponent<game::SceneLoaderCanvas>().progressText = engine::Ref<engine::Text>(&percent);

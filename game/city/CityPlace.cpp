@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 
-namespace content {
+namespace game {
 
 std::vector<CityPlace*> CityPlace::FindAll(std::string_view kind) {
   std::vector<CityPlace*> out;
@@ -27,4 +27,4 @@ CityPlace* CityPlace::Find(std::string_view kind, int index) {
   return nullptr;
 }
 
-}  // namespace content
+}  // namespace game

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 
-namespace content {
+namespace game {
 
 class CityPlace final : public engine::Component {
  public:
@@ -25,4 +25,4 @@ class CityPlace final : public engine::Component {
   static CityPlace* Find(std::string_view kind, int index = 0);
 };
 
-}  // namespace content
+}  // namespace game

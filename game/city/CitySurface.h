@@ -7,13 +7,13 @@
 
 #include "engine/core/Component.h"
 
-namespace content {
+namespace game {
 
 class CitySurface final : public engine::Component {
  public:
   CITYDRIVE_COMPONENT(CitySurface)
 
-  std::string kind;  // a content::surface name
+  std::string kind;  // a surface kind of the city layout ("road", "pavement", ...)
 };
 
-}  // namespace content
+}  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 
-namespace content {
+namespace game {
 
 void Stroller::OnFrame() {
   engine::Animator* a = animator.Get();
@@ -52,4 +52,4 @@ engine::Routine Stroller::LieThenGetUp() {
   }
 }
 
-}  // namespace content
+}  // namespace game

@@ -12,7 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 
-namespace content {
+namespace game {
 
 class Stroller final : public engine::Component {
  public:
@@ -38,4 +38,4 @@ class Stroller final : public engine::Component {
   bool back_ = false;
 };
 
-}  // namespace content
+}  // namespace game

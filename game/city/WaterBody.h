@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 
-namespace content {
+namespace game {
 
 class WaterBody final : public engine::Component {
  public:
@@ -15,4 +15,4 @@ class WaterBody final : public engine::Component {
   bool deep = false;
 };
 
-}  // namespace content
+}  // namespace game

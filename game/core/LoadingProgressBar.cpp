@@ -2,7 +2,7 @@
 
 #include "game/core/SceneLoader.h"
 
-namespace content {
+namespace game {
 
 void LoadingProgressBar::OnEnabled() {
   Show(0);
@@ -19,4 +19,4 @@ void LoadingProgressBar::Show(float progress) {
   }
 }
 
-}  // namespace content
+}  // namespace game

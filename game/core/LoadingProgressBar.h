@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 
-namespace content {
+namespace game {
 
 class LoadingProgressBar final : public engine::Component {
  public:
@@ -22,4 +22,4 @@ class LoadingProgressBar final : public engine::Component {
   void Show(float progress);
 };
 
-}  // namespace content
+}  // namespace game

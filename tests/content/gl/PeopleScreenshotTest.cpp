@@ -50,7 +50,7 @@ TEST(PeopleScreenshotTest, AWalkerWalksIsKnockedDownAndGetsUp) {
   ASSERT_TRUE(people);
   engine::SceneObject& walker = people->transform.Children()[1]->Owner();
   auto* animator = walker.GetComponent<engine::Animator>();
-  ASSERT_TRUE(animator && walker.GetComponent<Stroller>());
+  ASSERT_TRUE(animator && walker.GetComponent<game::Stroller>());
 
   engine::SceneObject& eye = world.engine.CreateObject("Eye");
   auto& camera = eye.AddComponent<engine::Camera>();
@@ -86,7 +86,7 @@ TEST(PeopleScreenshotTest, AWalkerWalksIsKnockedDownAndGetsUp) {
   Save(renderer, "fallen");
   EXPECT_LT(head->Position().y - ground, 0.8f) << "knocked down, the head is near the ground";
 
-  world.Step(static_cast<int>(Stroller::LIE_SECONDS * 60));
+  world.Step(static_cast<int>(game::Stroller::LIE_SECONDS * 60));
   ASSERT_TRUE(animator->Enabled()) << "the walker got up";
   look();
   world.Step(30);

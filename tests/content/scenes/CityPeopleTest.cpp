@@ -45,7 +45,7 @@ class CityPeopleTest : public ContentTest {
 
 TEST_F(CityPeopleTest, AWalkerMovesAlongItsPathSwingingItsLegs) {
   engine::SceneObject& walker = Person(1);
-  ASSERT_TRUE(walker.GetComponent<Stroller>());
+  ASSERT_TRUE(walker.GetComponent<game::Stroller>());
   auto* animator = walker.GetComponent<engine::Animator>();
   ASSERT_TRUE(animator);
   engine::Transform& leg = Bone(walker, "Hips/LeftUpperLeg");
@@ -56,7 +56,7 @@ TEST_F(CityPeopleTest, AWalkerMovesAlongItsPathSwingingItsLegs) {
     world.Step();
     widest = std::max(widest, Turn(first, leg.LocalRotation()));
   }
-  EXPECT_FLOAT_EQ(animator->GetFloat("speed"), Stroller::WALK_BLEND);
+  EXPECT_FLOAT_EQ(animator->GetFloat("speed"), game::Stroller::WALK_BLEND);
   EXPECT_GT(widest, 10.0f) << "the leg swings as the person walks";
   EXPECT_GT(Vector3::Distance(start, walker.transform.Position()), 0.5f);
 }
@@ -65,7 +65,7 @@ TEST_F(CityPeopleTest, TheOneNearestTheStartWavesWithItsArm) {
   engine::SceneObject& waver = Person(0);
   auto* animator = waver.GetComponent<engine::Animator>();
   ASSERT_TRUE(animator);
-  EXPECT_FALSE(waver.GetComponent<Stroller>());
+  EXPECT_FALSE(waver.GetComponent<game::Stroller>());
   world.Step(30);
   EXPECT_EQ(animator->GetInteger("stage"), CityPeople::WAVE_STAGE);
   EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Hello"));
@@ -126,7 +126,7 @@ TEST_F(CityPeopleTest, AHitKnocksAWalkerDownAndItGetsUpAgain) {
   }
   ASSERT_TRUE(knocked) << "the hit switches the animator off: the ragdoll falls";
   Destroy(crate);
-  world.Step(static_cast<int>(Stroller::LIE_SECONDS * 60) + 30);
+  world.Step(static_cast<int>(game::Stroller::LIE_SECONDS * 60) + 30);
   EXPECT_TRUE(animator->Enabled()) << "the walker gets up after lying a while";
 }
 

@@ -48,7 +48,7 @@ class CitySceneTest : public ContentTest {
     if (!hit) {
       return "nothing";
     }
-    auto* surface = hit->collider->Owner().GetComponent<CitySurface>();
+    auto* surface = hit->collider->Owner().GetComponent<game::CitySurface>();
     return surface ? surface->kind : hit->collider->Owner().Name();
   }
 
@@ -62,7 +62,7 @@ TEST_F(CitySceneTest, EveryPlaceOfTheLayoutIsAMarkerObjectWithItsKindAndIndex) {
     // Inactive ones too: the car manager switches off the dealer places of free cars.
     engine::SceneObject* object = city.FindObject(p.name);
     ASSERT_TRUE(object) << p.name;
-    auto* marker = object->GetComponent<CityPlace>();
+    auto* marker = object->GetComponent<game::CityPlace>();
     ASSERT_TRUE(marker) << p.name;
     EXPECT_EQ(marker->kind, p.kind) << p.name;
     EXPECT_EQ(marker->index, p.index) << p.name;
@@ -86,13 +86,13 @@ TEST_F(CitySceneTest, EveryPlaceOfTheLayoutIsAMarkerObjectWithItsKindAndIndex) {
   for (const char* name : named) {
     EXPECT_TRUE(city.FindObject(name)) << name;
   }
-  auto garages = CityPlace::FindAll(place::GARAGE);
+  auto garages = game::CityPlace::FindAll(place::GARAGE);
   ASSERT_EQ(garages.size(), layout_->PlacesOfKind(place::GARAGE).size());
   for (size_t i = 0; i < garages.size(); ++i) {
     EXPECT_EQ(garages[i]->index, static_cast<int>(i));
   }
-  EXPECT_TRUE(CityPlace::Find(place::GAS_STATION));
-  EXPECT_FALSE(CityPlace::Find(place::GARAGE, 999));
+  EXPECT_TRUE(game::CityPlace::Find(place::GAS_STATION));
+  EXPECT_FALSE(game::CityPlace::Find(place::GARAGE, 999));
 }
 
 TEST_F(CitySceneTest, CashMachinesAndGasPumpsStandAtTheirPlaces) {
@@ -133,7 +133,7 @@ TEST_F(CitySceneTest, SurfacesCarryTheirKindAndACollider) {
     engine::SceneObject* object = world.engine.FindObject(name);
     ASSERT_TRUE(object) << name;
     EXPECT_EQ(object->Layer(), layers::GROUND) << name;
-    EXPECT_TRUE(object->GetComponent<CitySurface>()) << name;
+    EXPECT_TRUE(object->GetComponent<game::CitySurface>()) << name;
     auto* collider = object->GetComponent<engine::MeshCollider>();
     ASSERT_TRUE(collider) << name;
     ASSERT_TRUE(collider->Mesh()) << name;
@@ -152,7 +152,7 @@ TEST_F(CitySceneTest, WaterIsATriggerVolumeFromItsBottomToItsLevel) {
     EXPECT_TRUE(box->IsTrigger());
     EXPECT_NEAR(box->Center().y + box->Size().y / 2, w.level, 1e-4f) << w.name;
     EXPECT_NEAR(box->Center().y - box->Size().y / 2, w.bottom, 1e-4f) << w.name;
-    auto* body = object->GetComponent<WaterBody>();
+    auto* body = object->GetComponent<game::WaterBody>();
     ASSERT_TRUE(body);
     deep += body->deep;
   }
