@@ -1,5 +1,9 @@
-// Engine core costs: an event raise per listener, and resuming a routine once per frame.
+// Engine core costs: an event raise per listener, resuming a routine once per frame, and reading
+// a Ref beside a raw pointer to the same targets in the same run (counter ratio).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
@@ -52,6 +56,42 @@ void RoutineResumePerFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(sink.total);
 }
 BENCHMARK(RoutineResumePerFrame)->Arg(1)->Arg(100)->Arg(1000);
+
+// Sums a field through every handle, as a frame hook reading its references does.
+template <class Handle>
+int SumThrough(const std::vector<Handle>& handles) {
+  int sum = 0;
+  for (const Handle& h : handles) {
+    sum += h->total;
+  }
+  return sum;
+}
+
+void RefReadPerTarget(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Engine engine;
+  const int targets = static_cast<int>(state.range(0));
+  std::vector<Ref<Sink>> refs;
+  std::vector<Sink*> raw;
+  for (int i = 0; i < targets; ++i) {
+    Sink& sink = engine.CreateObject("sink").AddComponent<Sink>();
+    refs.emplace_back(sink);
+    raw.push_back(&sink);
+  }
+  Clock::duration refTime{}, rawTime{};
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    benchmark::DoNotOptimize(SumThrough(refs));
+    Clock::time_point t1 = Clock::now();
+    benchmark::DoNotOptimize(SumThrough(raw));
+    rawTime += Clock::now() - t1;
+    refTime += t1 - t0;
+  }
+  state.SetItemsProcessed(state.iterations() * targets);
+  state.counters["ratio"] =
+      rawTime.count() > 0 ? static_cast<double>(refTime.count()) / rawTime.count() : 0;
+}
+BENCHMARK(RefReadPerTarget)->Arg(64)->Arg(4096);
 
 }  // namespace
 }  // namespace engine

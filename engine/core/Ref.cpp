@@ -32,4 +32,13 @@ void CloneContext::Remap() {
   }
 }
 
+void RefBase::Retarget(Trackable* target) {
+  void* typed = cast_ ? cast_(target) : nullptr;
+  if (typed) {
+    target_ = target;
+    token_ = target->Token();
+    ptr_ = typed;
+  }
+}
+
 }  // namespace engine

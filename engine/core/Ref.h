@@ -1,9 +1,12 @@
 // Weak handle to a scene object, component or asset: reads as null once its target is
 // destroyed. While a subtree is being cloned, every Ref copied into the clone is recorded, and
 // afterwards Refs that point inside the original subtree are moved to the matching copy.
+// A Ref<T> can be declared, copied, assigned and destroyed while T is only forward-declared;
+// only making one from a T* needs the complete type.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,29 +40,41 @@ class CloneContext {
   std::unordered_set<RefBase*> refs_;
 };
 
+// The untyped state of a Ref. The typed pointer is kept as void* beside a cast that was made
+// where T was complete, so neither copying nor retargeting needs T's definition.
 class RefBase {
  public:
-  virtual ~RefBase() {
-    if (CloneContext* ctx = CloneContext::Active()) {
-      ctx->Untrack(this);
-    }
-  }
   const Trackable* Target() const { return alive() ? target_ : nullptr; }
 
  protected:
   friend class CloneContext;
+  // Converts a target to the Ref's own type (null when it is not one).
+  using Cast = void* (*)(Trackable*);
+
   RefBase() = default;
-  RefBase(Trackable* target) : target_(target), token_(target ? target->Token() : nullptr) {}
+  RefBase(Trackable* target, void* typed, Cast cast)
+      : target_(target), token_(target ? target->Token() : nullptr), ptr_(typed), cast_(cast) {}
+  RefBase(const RefBase& other) = default;
+  RefBase& operator=(const RefBase& other) = default;
+  ~RefBase() {
+    if (CloneContext* ctx = CloneContext::Active()) {
+      ctx->Untrack(this);
+    }
+  }
   void Watch() {
     if (CloneContext* ctx = CloneContext::Active()) {
       ctx->Track(this);
     }
   }
   bool alive() const { return token_ && token_->alive; }
-  virtual void Retarget(Trackable* target) = 0;
+  void* typed() const { return alive() ? ptr_ : nullptr; }
+  void Retarget(Trackable* target);
 
+ private:
   Trackable* target_ = nullptr;
   std::shared_ptr<LifeToken> token_;
+  void* ptr_ = nullptr;
+  Cast cast_ = nullptr;
 };
 
 template <class T>
@@ -67,20 +82,16 @@ class Ref final : public RefBase {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : RefBase(AsTrackable(target)), ptr_(target) {}
+  Ref(T* target) : RefBase(AsTrackable(target), ToVoid(target), &CastTo) {}
   Ref(T& target) : Ref(&target) {}
-  Ref(const Ref& other) : RefBase(other), ptr_(other.ptr_) { Watch(); }
+  Ref(const Ref& other) : RefBase(other) { Watch(); }
   template <class U>
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) { Watch(); }
-  Ref& operator=(const Ref& other) {
-    target_ = other.target_;
-    token_ = other.token_;
-    ptr_ = other.ptr_;
-    return *this;
-  }
+  Ref& operator=(const Ref& other) = default;
   Ref& operator=(std::nullptr_t) { return *this = Ref(); }
+  ~Ref() = default;
 
-  T* Get() const { return alive() ? ptr_ : nullptr; }
+  T* Get() const { return static_cast<T*>(typed()); }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -96,16 +107,8 @@ class Ref final : public RefBase {
       return dynamic_cast<Trackable*>(target);
     }
   }
-  void Retarget(Trackable* target) override {
-    T* typed = dynamic_cast<T*>(target);
-    if (typed) {
-      target_ = target;
-      token_ = target->Token();
-      ptr_ = typed;
-    }
-  }
-
-  T* ptr_ = nullptr;
+  static void* ToVoid(T* target) { return const_cast<std::remove_cv_t<T>*>(target); }
+  static void* CastTo(Trackable* target) { return ToVoid(dynamic_cast<T*>(target)); }
 };
 
 }  // namespace engine
