@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <random>
 
+#include "bench/baselines/NavCrowdBaseline.h"
 #include "content/layout/CityLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/navigation/NavCrowdBaseline.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBaker.h"
 #include "engine/navigation/NavMeshCache.h"
@@ -22,6 +22,7 @@
 namespace {
 
 using namespace engine;
+using bench::NavCrowdBaseline;
 using Clock = std::chrono::steady_clock;
 
 struct City {

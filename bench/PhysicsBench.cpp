@@ -8,18 +8,18 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/baselines/PhysicsBaseline.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsBaseline.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
 namespace {
 
-using engine::PhysicsBaseline;
+using bench::PhysicsBaseline;
 
 const int TRIGGERS = 20;
 const int STEPS_PER_ROUND = 50;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/baselines/VehicleBaseline.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -17,13 +18,12 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/VehicleBaseline.h"
 #include "kits/vehicle/CarBuilder.h"
 #include "kits/vehicle/CarController.h"
 
 namespace {
 
-using engine::VehicleBaseline;
+using bench::VehicleBaseline;
 
 constexpr float STEP = engine::TimeState::FIXED_STEP_SECONDS;
 constexpr float GROUND_HALF = 1000;
@@ -72,9 +72,9 @@ struct KitScene {
 
 // Bullet's own raycast vehicle with the kit car's measurements (its spring and tyres are the
 // baseline's defaults).
-engine::VehicleBaselineParams RawParams(int cars) {
+bench::VehicleBaselineParams RawParams(int cars) {
   kits::CarRig rig;
-  engine::VehicleBaselineParams p;
+  bench::VehicleBaselineParams p;
   p.cars = cars;
   p.spacing = SPACING;
   p.groundHalf = GROUND_HALF;

@@ -17,15 +17,16 @@
 #include <thread>
 #include <vector>
 
+#include "bench/baselines/EnetRelayBaseline.h"
 #include "engine/core/Log.h"
 #include "engine/net/EnetClientFleet.h"
-#include "engine/net/EnetRelayBaseline.h"
 #include "engine/net/EnetServerHost.h"
 #include "engine/net/WireCodec.h"
 
 namespace {
 
 using namespace engine;
+using bench::EnetRelayBaseline;
 using Clock = std::chrono::steady_clock;
 
 constexpr int ROOM_SIZE = 20;

@@ -1,4 +1,4 @@
-#include "engine/navigation/NavCrowdBaseline.h"
+#include "bench/baselines/NavCrowdBaseline.h"
 
 #include <DetourCommon.h>
 #include <cstdio>
@@ -9,9 +9,11 @@
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshAgent.h"
 
-namespace engine {
+namespace bench {
 
-using namespace navigation_internal;
+using namespace engine;
+
+using namespace engine::navigation_internal;
 
 namespace {
 constexpr int MAX_CORRIDOR = 255;  // the crowd's corridor holds 256
@@ -93,4 +95,4 @@ void NavCrowdBaseline::Step(float seconds) {
   state_->crowd->update(seconds, nullptr);
 }
 
-}  // namespace engine
+}  // namespace bench

@@ -10,20 +10,21 @@
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMesh.h"
 
-namespace engine {
+namespace bench {
 
 class NavCrowdBaseline {
  public:
-  NavCrowdBaseline(std::shared_ptr<NavMesh> mesh, int capacity);
+  NavCrowdBaseline(std::shared_ptr<engine::NavMesh> mesh, int capacity);
   ~NavCrowdBaseline();
   NavCrowdBaseline(const NavCrowdBaseline&) = delete;
   NavCrowdBaseline& operator=(const NavCrowdBaseline&) = delete;
 
   // The new agent's index, or -1 when it is off the mesh or the crowd is full.
-  int Add(Vector3 position, float radius, float speed, uint32_t areaMask = NavArea::ALL_AREAS);
-  bool SetTarget(int agent, Vector3 target);
-  Vector3 Position(int agent) const;
-  Vector3 Velocity(int agent) const;
+  int Add(engine::Vector3 position, float radius, float speed,
+          uint32_t areaMask = engine::NavArea::ALL_AREAS);
+  bool SetTarget(int agent, engine::Vector3 target);
+  engine::Vector3 Position(int agent) const;
+  engine::Vector3 Velocity(int agent) const;
   void Step(float seconds);
 
  private:
@@ -31,4 +32,4 @@ class NavCrowdBaseline {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace engine
+}  // namespace bench

@@ -7,10 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/baselines/EnetRelayBaseline.h"
 #include "engine/net/EnetClientFleet.h"
-#include "engine/net/EnetRelayBaseline.h"
 
-namespace engine {
+namespace bench {
+
+using namespace engine;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -101,4 +103,4 @@ TEST_F(EnetRelayBaselineTest, DropsWhatComesBeforeTheGroupIsNamed) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace bench

@@ -7,17 +7,17 @@
 
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace bench {
 
 class PhysicsBaseline {
  public:
   static constexpr float GROUND_HALF = 40.0f;  // the ground is a box 80 x 1 x 80, top at y 0
 
-  static Vector3 BodyStart(int index);
+  static engine::Vector3 BodyStart(int index);
   // The velocity each body is given at the start of round `round` (every second of play).
-  static Vector3 KickVelocity(int index, int round);
-  static Vector3 TriggerPosition(int index);
-  static Vector3 TriggerSize() { return {4, 2, 4}; }
+  static engine::Vector3 KickVelocity(int index, int round);
+  static engine::Vector3 TriggerPosition(int index);
+  static engine::Vector3 TriggerSize() { return {4, 2, 4}; }
 
   PhysicsBaseline(int bodies, int triggers);
   ~PhysicsBaseline();
@@ -35,4 +35,4 @@ class PhysicsBaseline {
   int contacts_ = 0;
 };
 
-}  // namespace engine
+}  // namespace bench

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
-#include "engine/physics/VehicleBaseline.h"
+#include "bench/baselines/VehicleBaseline.h"
 
-namespace engine {
+namespace bench {
+
+using namespace engine;
 namespace {
 
 VehicleBaselineParams SmallCar(int cars) {
@@ -60,4 +62,4 @@ TEST(VehicleBaselineTest, WithoutDriveTheCarsStayPut) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace bench

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsBaseline.h"
+#include "bench/baselines/PhysicsBaseline.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -8,13 +8,15 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
 
-namespace engine {
+namespace bench {
 
-using physics_internal::DampingFor;
-using physics_internal::DEFAULT_FRICTION;
-using physics_internal::SLEEP_ANGULAR;
-using physics_internal::SLEEP_LINEAR;
-using physics_internal::ToBt;
+using namespace engine;
+
+using engine::physics_internal::DampingFor;
+using engine::physics_internal::DEFAULT_FRICTION;
+using engine::physics_internal::SLEEP_ANGULAR;
+using engine::physics_internal::SLEEP_LINEAR;
+using engine::physics_internal::ToBt;
 
 struct PhysicsBaseline::State {
   btDefaultCollisionConfiguration configuration;
@@ -111,4 +113,4 @@ void PhysicsBaseline::Step(float seconds) {
   }
 }
 
-}  // namespace engine
+}  // namespace bench

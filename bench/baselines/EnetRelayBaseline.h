@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace engine {
+namespace bench {
 
 class EnetRelayBaseline {
  public:
@@ -29,4 +29,4 @@ class EnetRelayBaseline {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine
+}  // namespace bench

@@ -9,7 +9,7 @@
 
 #include "engine/math/Vector3.h"
 
-namespace engine {
+namespace bench {
 
 struct VehicleBaselineParams {
   int cars = 0;
@@ -17,10 +17,10 @@ struct VehicleBaselineParams {
   float groundHalf = 1000;  // the ground is a square of twice this side at y 0
 
   float mass = 0;
-  Vector3 chassisSize;    // the body box
-  Vector3 chassisCenter;  // the box's centre in the car's frame
-  Vector3 centerOfMass;   // in the car's frame; the wheel mounts lie at y 0 of that frame
-  float mountHeight = 0;  // of the mounts above the ground at the start
+  engine::Vector3 chassisSize;    // the body box
+  engine::Vector3 chassisCenter;  // the box's centre in the car's frame
+  engine::Vector3 centerOfMass;   // in the car's frame; the wheel mounts lie at y 0 of that frame
+  float mountHeight = 0;          // of the mounts above the ground at the start
   float wheelRadius = 0;
   float track = 0;      // left to right mounts
   float wheelBase = 0;  // front to rear mounts
@@ -41,9 +41,9 @@ struct VehicleBaselineParams {
 class VehicleBaseline {
  public:
   // Starts on a grid of ten columns, `spacing` apart, at y 0.
-  static Vector3 CarStart(int index, float spacing);
+  static engine::Vector3 CarStart(int index, float spacing);
   // The ground's two triangles are (0, 1, 2) and (0, 2, 3) of these corners.
-  static std::array<Vector3, 4> GroundCorners(float groundHalf);
+  static std::array<engine::Vector3, 4> GroundCorners(float groundHalf);
 
   explicit VehicleBaseline(const VehicleBaselineParams& params);
   ~VehicleBaseline();
@@ -61,4 +61,4 @@ class VehicleBaseline {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace engine
+}  // namespace bench

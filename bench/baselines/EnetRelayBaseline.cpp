@@ -1,4 +1,4 @@
-#include "engine/net/EnetRelayBaseline.h"
+#include "bench/baselines/EnetRelayBaseline.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,9 @@
 
 #include "engine/net/EnetSupport.h"
 
-namespace engine {
+namespace bench {
+
+using namespace engine;
 
 struct EnetRelayBaseline::Impl {
   void Handle(ENetEvent& e) {
@@ -95,4 +97,4 @@ void EnetRelayBaseline::Run(const std::atomic<bool>& stop) {
   impl_->groups.clear();
 }
 
-}  // namespace engine
+}  // namespace bench

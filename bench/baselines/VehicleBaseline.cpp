@@ -1,4 +1,4 @@
-#include "engine/physics/VehicleBaseline.h"
+#include "bench/baselines/VehicleBaseline.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -7,9 +7,11 @@
 
 #include "engine/physics/BulletMath.h"
 
-namespace engine {
+namespace bench {
 
-using physics_internal::ToBt;
+using namespace engine;
+
+using engine::physics_internal::ToBt;
 
 namespace {
 constexpr int COLUMNS = 10;
@@ -130,4 +132,4 @@ float VehicleBaseline::SpeedKmh(int index) const {
   return std::abs(state_->vehicles[static_cast<size_t>(index)]->getCurrentSpeedKmHour());
 }
 
-}  // namespace engine
+}  // namespace bench
