@@ -1,5 +1,5 @@
 // Building the city scene headless from its layout (what a load of the city costs before the
-// first frame), and one headless frame of the built city.
+// first frame). A frame of the city is CityFrameBench's.
 #include <benchmark/benchmark.h>
 
 #include "content/ContentRegistry.h"
@@ -7,7 +7,6 @@
 #include "content/scenes/CityScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -31,17 +30,5 @@ void BM_BuildCityScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildCityScene)->Unit(benchmark::kMillisecond);
-
-void BM_CityFrame(benchmark::State& state) {
-  engine::Log::SetConsoleEnabled(false);
-  content::RegisterAll();
-  engine::Engine engine;
-  engine::SceneManager::Current().LoadScene(1);
-  engine.Step(2);
-  for (auto _ : state) {
-    engine.Step(1);
-  }
-}
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -45,6 +45,10 @@ std::shared_ptr<const engine::AnimatorController> CityPeople::Controller() {
 }
 
 void CityPeople::Wire(engine::Scene& scene, const CityLayout& layout) {
+  Populate(scene, layout, COUNT);
+}
+
+void CityPeople::Populate(engine::Scene& scene, const CityLayout& layout, int count) {
   engine::SceneObject* prototype = engine::TemplateLibrary::Get(PEDESTRIAN_TEMPLATE);
   std::vector<const LayoutPlace*> starts = layout.PlacesOfKind(place::PLAYER_START);
   if (prototype == nullptr || starts.empty() || layout.walkPoints.empty()) {
@@ -62,7 +66,7 @@ void CityPeople::Wire(engine::Scene& scene, const CityLayout& layout) {
             [&](const LayoutPathPoint* a, const LayoutPathPoint* b) {
               return (At(a->position) - start).SqrLength() < (At(b->position) - start).SqrLength();
             });
-  nearest.resize(std::min<size_t>(nearest.size(), COUNT));
+  nearest.resize(std::min<size_t>(nearest.size(), static_cast<size_t>(std::max(0, count))));
 
   engine::SceneObject& group = scene.CreateObject(std::string(GROUP));
   for (size_t i = 0; i < nearest.size(); ++i) {

@@ -22,6 +22,8 @@ class CityPeople {
   static constexpr float RAGDOLL_MASS = 70;
 
   static void Wire(engine::Scene& scene, const CityLayout& layout);
+  // `count` people (one waving, the rest walking) on the walking points nearest the start.
+  static void Populate(engine::Scene& scene, const CityLayout& layout, int count);
   // One controller for every person: walking by "speed", waving at WAVE_STAGE, down at -1.
   static std::shared_ptr<const engine::AnimatorController> Controller();
 };

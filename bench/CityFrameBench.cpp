@@ -1,0 +1,272 @@
+// One headless frame of the game's own city, stepped on one core: the player's car driving a
+// fixed circle, N traffic-like cars (a kinematic body and four wheels on a navigation agent,
+// the wheels turned and one ray cast down each frame) and N pedestrians with ragdolls, for
+// N = 0, 20, 40, 80. Beside it, in the same run, bare Bullet and a bare Detour crowd do the same
+// physics and navigation work (a mirror of the same bodies, shapes and joints, the same pair
+// rule, the same rays and agents). Prints the engine's and the raw libraries' cost per frame
+// (mean and p99), their ratio, and the engine's cost per added agent (one car and one person)
+// over the empty city. Goal: ratio <= 1.3 at N = 20.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <vector>
+
+#include "bench/baselines/CityFrameBaseline.h"
+#include "content/CityLayoutAsset.h"
+#include "content/CityNavigation.h"
+#include "content/CityPeople.h"
+#include "content/CityScene.h"
+#include "content/ContentRegistry.h"
+#include "content/Layers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneManager.h"
+#include "kits/vehicle/CarController.h"
+#include "kits/vehicle/WheelCollider.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr float STEP = TimeState::FIXED_STEP_SECONDS;  // one physics step per frame
+constexpr int WARM_UP_FRAMES = 60;
+constexpr int MEASURED_FRAMES = 400;
+constexpr int RETARGET_FRAMES = 50;
+constexpr float CAR_SPEED = 8;  // m/s of the traffic agents
+constexpr float CAR_RADIUS = 1;
+constexpr float RAY_HEIGHT = 1;  // the chassis ray: from 1 m above, 2 m down
+constexpr float RAY_LENGTH = 2;
+constexpr float GAS = 0.5f;
+constexpr float STEER = 0.2f;
+
+const uint32_t ROAD_AREAS = NavArea::Mask(content::CityNavigation::ROAD_AREA) |
+                            NavArea::Mask(content::CityNavigation::CROSSING_AREA);
+
+// A traffic car's own frame work: the wheels turned and the chassis-height ray.
+class TrafficLike final : public Component {
+ public:
+  CITYDRIVE_COMPONENT(TrafficLike)
+  std::array<Transform*, 4> wheels{};
+  int hits = 0;
+
+ protected:
+  void OnFrame() override {
+    spin_ += 720 * Time::DeltaTime();
+    for (Transform* w : wheels) {
+      w->SetLocalRotation(Quaternion::Euler({spin_, 0, 0}));
+    }
+    Vector3 from = OwnerTransform().Position() + Vector3{0, RAY_HEIGHT, 0};
+    hits += PhysicsWorld::Current()
+                .Raycast(from, Vector3::Down(), RAY_LENGTH, LayerMask::Of(content::layers::GROUND),
+                         QueryTriggers::IGNORE)
+                .has_value();
+  }
+
+ private:
+  float spin_ = 0;
+};
+
+struct Figures {
+  double meanUs = 0;
+  double p99Us = 0;
+};
+
+Figures Summarise(std::vector<double>& us) {
+  std::sort(us.begin(), us.end());
+  Figures f;
+  for (double u : us) {
+    f.meanUs += u;
+  }
+  f.meanUs /= static_cast<double>(us.size());
+  f.p99Us = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+  return f;
+}
+
+struct CityFrame {
+  explicit CityFrame(int n) : count(n) {
+    content::CityScene::AddWiring(std::string(content::CityPeople::NAME),
+                                  [n](Scene& scene, const content::CityLayout& layout) {
+                                    content::CityPeople::Populate(scene, layout, n);
+                                  });
+    SceneManager::Current().LoadScene(1);
+    engine.Step(2, STEP);
+    layout = content::CityLayoutAsset::Get();
+    mesh = NavigationSystem::Current().SharedMesh();
+    car = engine.FindComponent<kits::CarController>();
+    if (!layout || !mesh || !car) {
+      return;
+    }
+    car->aiControlled = true;
+    car->maxSpeedKmh = 30;
+    car->RecomputeTorqueCurve();
+    car->inputs.gas = GAS;
+    car->inputs.steer = STEER;
+    raw = std::make_unique<bench::CityFrameBaseline>(mesh, count + 8);
+    AddTraffic();
+  }
+
+  Vector3 Goal(int agent, int round) const {
+    const auto& points = layout->trafficPoints;
+    const auto& p =
+        points[(static_cast<size_t>(agent) * 37 + static_cast<size_t>(round) * 101 + 500) %
+               points.size()]
+            .position;
+    return {p.x, p.y, p.z};
+  }
+
+  void AddTraffic() {
+    const auto& points = layout->trafficPoints;
+    Scene& scene = *engine.ActiveScene();
+    SceneObject& group = scene.CreateObject("BenchTraffic");
+    for (size_t next = 0; static_cast<int>(agents.size()) < count && next < points.size() * 37;
+         next += 37) {
+      const auto& p = points[next % points.size()].position;
+      Vector3 start{p.x, p.y, p.z};
+      int r = raw->Crowd().Add(start, CAR_RADIUS, CAR_SPEED, ROAD_AREAS);
+      if (r < 0) {
+        continue;
+      }
+      int index = static_cast<int>(agents.size());
+      SceneObject& o = scene.CreateObject("TrafficCar", &group.transform);
+      o.SetLayer(content::layers::TRAFFIC_CAR);
+      o.transform.SetPosition(start);
+      o.AddComponent<RigidBody>().SetIsKinematic(true);
+      auto& box = o.AddComponent<BoxCollider>();
+      box.SetSize({1.8f, 1.3f, 4.2f});
+      box.SetCenter({0, 0.85f, 0});
+      auto& traffic = o.AddComponent<TrafficLike>();
+      const std::array<Vector3, 4> mounts = {
+          {{-0.8f, 0.35f, 1.3f}, {0.8f, 0.35f, 1.3f}, {-0.8f, 0.35f, -1.3f}, {0.8f, 0.35f, -1.3f}}};
+      for (size_t w = 0; w < mounts.size(); ++w) {
+        SceneObject& wheel = scene.CreateObject("Wheel", &o.transform);
+        wheel.transform.SetLocalPosition(mounts[w]);
+        traffic.wheels[w] = &wheel.transform;
+      }
+      auto& agent = o.AddComponent<NavMeshAgent>();
+      agent.SetAreaMask(ROAD_AREAS);
+      agent.SetRadius(CAR_RADIUS);
+      agent.SetHeight(2);
+      agent.SetSpeed(CAR_SPEED);
+      agent.SetAcceleration(8);
+      agent.SetDestination(Goal(index, 0));
+      raw->Crowd().SetTarget(r, Goal(index, 0));
+      agents.push_back(&agent);
+      rawAgents.push_back(r);
+      trafficBodies.push_back(o.GetComponent<RigidBody>());
+    }
+    rounds.assign(agents.size(), 0);
+  }
+
+  // After the warm-up, so the mirror holds every body the frames make.
+  void MirrorPhysics() {
+    std::vector<bench::CityWheel> wheels;
+    for (kits::WheelCollider* w : car->Wheels()) {
+      if (!w) {
+        continue;
+      }
+      Vector3 mount = car->OwnerTransform().InverseTransformPoint(w->OwnerTransform().Position());
+      wheels.push_back({mount, w->radius, w->suspensionDistance, w->suspensionSpring.spring,
+                        w->suspensionSpring.damper});
+    }
+    const RigidBody* body = car->Rigid();
+    std::vector<const RigidBody*> casters(trafficBodies.begin(), trafficBodies.end());
+    raw->Mirror(*body, wheels, car->engineTorque * GAS / 0.34f / 2, 30 / 3.6f, casters, RAY_HEIGHT,
+                RAY_LENGTH, LayerMask::Of(content::layers::GROUND).bits);
+  }
+
+  void Retarget(int frame) {
+    if (frame % RETARGET_FRAMES != 0) {
+      return;
+    }
+    for (size_t i = 0; i < agents.size(); ++i) {
+      if (agents[i]->RemainingDistance() < 3.0f) {
+        int round = ++rounds[i];
+        agents[i]->SetDestination(Goal(static_cast<int>(i), round));
+        raw->Crowd().SetTarget(rawAgents[i], Goal(static_cast<int>(i), round));
+      }
+    }
+  }
+
+  static bool Register() {
+    Log::SetConsoleEnabled(false);
+    content::RegisterAll();
+    return true;
+  }
+
+  int count;
+  bool registered = Register();
+  Engine engine;
+  const content::CityLayout* layout = nullptr;
+  std::shared_ptr<NavMesh> mesh;
+  kits::CarController* car = nullptr;
+  std::unique_ptr<bench::CityFrameBaseline> raw;
+  std::vector<NavMeshAgent*> agents;
+  std::vector<int> rawAgents;
+  std::vector<int> rounds;
+  std::vector<RigidBody*> trafficBodies;
+};
+
+double emptyCityUs = 0;
+
+void BM_CityFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CityFrame city(n);
+  if (!city.raw) {
+    state.SkipWithError("no city layout, navigation mesh or player car");
+    return;
+  }
+  for (int f = 0; f < WARM_UP_FRAMES; ++f) {
+    city.engine.Step(1, STEP);
+  }
+  city.MirrorPhysics();
+  std::vector<double> engineUs, rawUs;
+  int frame = 0;
+  for (auto _ : state) {
+    // Both sides step in one loop, alternating, so machine load hits them alike.
+    auto t0 = Clock::now();
+    city.engine.Step(1, STEP);
+    auto t1 = Clock::now();
+    city.raw->ReadPoses();
+    auto t2 = Clock::now();
+    city.raw->Step(STEP);
+    auto t3 = Clock::now();
+    engineUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    rawUs.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    city.Retarget(++frame);
+  }
+  Figures e = Summarise(engineUs);
+  Figures r = Summarise(rawUs);
+  if (n == 0) {
+    emptyCityUs = e.meanUs;
+  }
+  state.counters["engine_us"] = e.meanUs;
+  state.counters["engine_p99"] = e.p99Us;
+  state.counters["raw_us"] = r.meanUs;
+  state.counters["raw_p99"] = r.p99Us;
+  state.counters["ratio"] = r.meanUs > 0 ? e.meanUs / r.meanUs : 0;
+  state.counters["us_per_agent"] = n > 0 ? (e.meanUs - emptyCityUs) / n : 0;
+  state.counters["cars"] = static_cast<double>(city.agents.size());
+  state.counters["bodies"] = city.raw->BodyCount();
+  state.counters["joints"] = city.raw->JointCount();
+  state.counters["contacts"] = city.raw->ContactCount();
+}
+BENCHMARK(BM_CityFrame)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES);
+
+}  // namespace
