@@ -1,6 +1,6 @@
-// One headless frame of the game's own city, stepped on one core: the player's car driving a
-// fixed circle, N traffic-like cars (a kinematic body and four wheels on a navigation agent,
-// the wheels turned and one ray cast down each frame) and N pedestrians with ragdolls, for
+// One headless frame of the game's own city, stepped on one core (thread CPU time): the player's
+// car driving a fixed circle, N traffic-like cars (a kinematic body and four wheels on a navigation
+// agent, the wheels turned and one ray cast down each frame) and N pedestrians with ragdolls, for
 // N = 0, 20, 40, 80. Beside it, in the same run, bare Bullet and a bare Detour crowd do the same
 // physics and navigation work (a mirror of the same bodies, shapes and joints, the same pair
 // rule, the same rays and agents). Prints the engine's and the raw libraries' cost per frame
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "bench/baselines/CityFrameBaseline.h"
@@ -35,7 +35,14 @@
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+
+// The thread's own CPU time: the machine may be busy with other work, the frame's cost is what
+// this core spent on it.
+double CpuMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
 
 constexpr float STEP = TimeState::FIXED_STEP_SECONDS;  // one physics step per frame
 constexpr int WARM_UP_FRAMES = 60;
@@ -232,16 +239,16 @@ void BM_CityFrame(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     // Both sides step in one loop, alternating, so machine load hits them alike.
-    auto t0 = Clock::now();
+    double t0 = CpuMicros();
     city.engine.Step(1, STEP);
-    auto t1 = Clock::now();
+    double t1 = CpuMicros();
     city.raw->ReadPoses();
-    auto t2 = Clock::now();
+    double t2 = CpuMicros();
     city.raw->Step(STEP);
-    auto t3 = Clock::now();
-    engineUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    rawUs.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    double t3 = CpuMicros();
+    engineUs.push_back(t1 - t0);
+    rawUs.push_back(t3 - t2);
+    state.SetIterationTime((t1 - t0) * 1e-6);
     city.Retarget(++frame);
   }
   Figures e = Summarise(engineUs);

@@ -23,7 +23,13 @@ WorldEntry* EntryOf(const btCollisionObject* object) {
   return object ? static_cast<WorldEntry*>(object->getUserPointer()) : nullptr;
 }
 
-// Pairs need a body on one side, two different bodies, and layers that collide.
+bool IsDynamic(const BodyProxy* body) {
+  return body != nullptr && !body->kinematic;
+}
+
+// Only pairs that can be reported are tested: two different bodies or a body and a static
+// collider, on layers that collide; a trigger pair needs a body on one side (kinematic counts),
+// a solid pair a dynamic body.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     WorldEntry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
@@ -32,6 +38,9 @@ struct PairFilter : btOverlapFilterCallback {
       return false;
     }
     if ((!a->owner && !b->owner) || a->owner == b->owner) {
+      return false;
+    }
+    if (!a->trigger && !b->trigger && !IsDynamic(a->owner) && !IsDynamic(b->owner)) {
       return false;
     }
     return (a->layers & b->collidesWith) != 0;
@@ -64,17 +73,31 @@ btTransform PoseOf(const Transform& t) {
   return ToBt(t.Position(), t.Rotation());
 }
 
+// Read in the body's own frame (ColliderLocalPose), so the test holds anywhere in the world.
 bool IsIdentity(const btTransform& t) {
-  const float eps = 1e-5f;
+  const float turn = 1e-5f;
+  const float offset = 1e-5f;  // metres
   const btMatrix3x3& r = t.getBasis();
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      if (std::fabs(r[i][j] - (i == j ? 1.0f : 0.0f)) > eps) {
+      if (std::fabs(r[i][j] - (i == j ? 1.0f : 0.0f)) > turn) {
         return false;
       }
     }
   }
-  return t.getOrigin().length2() < eps * eps;
+  return t.getOrigin().length2() < offset * offset;
+}
+
+// The pose of `t`'s unscaled frame in `ancestor`'s, from the local values between them (no world
+// positions, whose rounding grows with the distance from the origin).
+btTransform PoseBelow(const Transform& t, const Transform& ancestor) {
+  Vector3 position;
+  Quaternion rotation = Quaternion::Identity();
+  for (const Transform* c = &t; c && c != &ancestor; c = c->Parent()) {
+    position = c->LocalRotation() * Vector3::Scale(position, c->LocalScale()) + c->LocalPosition();
+    rotation = c->LocalRotation() * rotation;
+  }
+  return ToBt(Vector3::Scale(position, ancestor.LossyScale()), rotation);
 }
 
 float VolumeOf(const ColliderProxy& p) {
@@ -468,14 +491,23 @@ btTransform BulletWorld::ColliderWorldPose(const ColliderProxy& p) const {
   return PoseOf(p.collider->OwnerTransform()) * p.shapeOffset;
 }
 
+btTransform BulletWorld::ColliderLocalPose(const BodyProxy& b, const ColliderProxy& p) const {
+  const Transform& body = b.component->OwnerTransform();
+  const Transform& collider = p.collider->OwnerTransform();
+  if (&collider == &body) {
+    return p.shapeOffset;
+  }
+  return PoseBelow(collider, body) * p.shapeOffset;
+}
+
 void BulletWorld::RebuildBody(BodyProxy& b) {
+  ++bodyRebuilds_;
   RigidBody& rb = *b.component;
   if (b.inWorld) {
     dynamics_->removeRigidBody(b.body.get());
     b.inWorld = false;
   }
   const btTransform objectPose = b.ObjectPose();
-  const btTransform toObject = objectPose.inverse();
   b.children.clear();
   std::vector<btTransform> offsets;
   std::vector<float> volumes;
@@ -488,7 +520,7 @@ void BulletWorld::RebuildBody(BodyProxy& b) {
       continue;
     }
     b.children.push_back(m);
-    offsets.push_back(toObject * ColliderWorldPose(*m));
+    offsets.push_back(ColliderLocalPose(b, *m));
     float volume = VolumeOf(*m);
     volumes.push_back(volume);
     totalVolume += volume;
@@ -559,10 +591,15 @@ void BulletWorld::ApplyBodyProperties(BodyProxy& b) {
   RigidBody& rb = *b.component;
   btRigidBody& body = *b.body;
   bool kinematicNow = (body.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
-  bool readd = !b.inWorld || kinematicNow != rb.isKinematic_;
+  bool switched = kinematicNow != rb.isKinematic_;
+  bool readd = !b.inWorld || switched;
   if (b.inWorld && readd) {
     dynamics_->removeRigidBody(&body);
     b.inWorld = false;
+  }
+  b.kinematic = rb.isKinematic_;
+  if (switched) {
+    RefilterMembers(b);
   }
   auto frozen = [&](RigidBodyConstraints bit) {
     return HasAny(rb.constraints_, bit) ? 0.0f : 1.0f;
@@ -596,6 +633,17 @@ void BulletWorld::ApplyBodyProperties(BodyProxy& b) {
   body.setGravity(rb.useGravity_ ? dynamics_->getGravity() : btVector3(0, 0, 0));
   body.updateInertiaTensor();
   body.activate(true);
+}
+
+// The pair rule reads whether a body is dynamic: colliders standing alone beside it (meshes
+// under it) meet their pairs again.
+void BulletWorld::RefilterMembers(BodyProxy& b) {
+  for (ColliderProxy* m : b.members) {
+    if (m->object && !m->trigger) {
+      dynamics_->removeCollisionObject(m->object.get());
+      dynamics_->addCollisionObject(m->object.get(), 1, -1);
+    }
+  }
 }
 
 // ---- pose sync ----
@@ -679,7 +727,10 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
     dynamics_->updateSingleAabb(p.object.get());
   } else if (p.childIndex >= 0 && p.owner && !p.owner->dirty) {
     BodyProxy& b = *p.owner;
-    btTransform local = b.ObjectPose().inverse() * ColliderWorldPose(p);
+    if (&p.collider->OwnerTransform() == &b.component->OwnerTransform()) {
+      return;  // on the body's own object it moves with the body
+    }
+    btTransform local = ColliderLocalPose(b, p);
     local.setOrigin(local.getOrigin() - b.centerOfMass);
     p.childLocal = local;
     if (!b.compound) {

@@ -49,6 +49,7 @@ struct WorldEntry {
   uint32_t layers = 0;         // layer bits of its colliders
   uint32_t collidesWith = 0;   // the layers those collide with
   BodyProxy* owner = nullptr;  // the body it moves with (a body: itself); null when static
+  bool trigger = false;
 };
 
 struct ColliderProxy : WorldEntry {
@@ -70,7 +71,6 @@ struct ColliderProxy : WorldEntry {
   uint64_t poseVersion = 0;
   Vector3 scale;
   int layer = 0;
-  bool trigger = false;
   bool dirty = false;  // shape and placement to rebuild (queued in the world's dirty list)
   bool InCompound() const {
     return owner != nullptr && !trigger && geometry.kind != ColliderGeometry::Kind::MESH;
@@ -107,7 +107,8 @@ struct BodyProxy : WorldEntry {
   btVector3 pendingImpulse{0, 0, 0};
   btVector3 pendingAngularImpulse{0, 0, 0};
   bool inWorld = false;
-  bool dirty = true;  // compound and mass to rebuild
+  bool kinematic = false;  // as Bullet has it now
+  bool dirty = true;       // compound and mass to rebuild
 
   // Pose of the body's object (not of its centre of mass).
   btTransform ObjectPose() const;
@@ -157,6 +158,9 @@ class BulletWorld {
   // The registration serial of a collider in the world; 0 when it is not in it.
   static uint64_t SerialOf(const Collider& collider);
   btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
+  // Bodies and joints rebuilt so far (a rebuild costs far more than a move).
+  int64_t BodyRebuilds() const { return bodyRebuilds_; }
+  int64_t JointRebuilds() const { return jointRebuilds_; }
 
  private:
   uint64_t syncedEpoch_ = 0;  // pose epoch at the last sync
@@ -166,6 +170,7 @@ class BulletWorld {
   void BuildShape(ColliderProxy& proxy);
   void RebuildBody(BodyProxy& proxy);
   void ApplyBodyProperties(BodyProxy& proxy);
+  void RefilterMembers(BodyProxy& proxy);
   void RebuildJoint(JointProxy& proxy);
   void DropConstraint(JointProxy& proxy);
   void MarkJointsOf(BodyProxy* body);
@@ -181,6 +186,8 @@ class BulletWorld {
   void ReleaseBrokenJoints();
   void UpdateFilter(ColliderProxy& proxy);
   btTransform ColliderWorldPose(const ColliderProxy& proxy) const;
+  // The collider's shape frame in its body's unscaled object frame.
+  btTransform ColliderLocalPose(const BodyProxy& body, const ColliderProxy& proxy) const;
   bool ContainsPoint(const ColliderProxy& proxy, const btVector3& point) const;
   std::vector<RayHitRecord> CastRay(Vector3 origin, Vector3 direction, float maxDistance,
                                     LayerMask mask, bool triggers, bool all);
@@ -207,6 +214,8 @@ class BulletWorld {
   bool moversChanged_ = true;
   std::vector<std::pair<int, BodyProxy*>> written_;  // WriteBack's list, kept between steps
   bool anyDirty_ = false;
+  int64_t bodyRebuilds_ = 0;
+  int64_t jointRebuilds_ = 0;
 };
 
 }  // namespace engine::physics_internal

@@ -95,6 +95,7 @@ void BulletWorld::DropConstraint(JointProxy& j) {
 }
 
 void BulletWorld::RebuildJoint(JointProxy& j) {
+  ++jointRebuilds_;
   DropConstraint(j);
   j.dirty = false;
   j.bodyA = j.bodyB = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/animation/RagdollBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -103,6 +104,25 @@ TEST_P(RagdollTest, FollowsTheAnimationWhileTheAnimatorIsOn) {
   // Gravity does not take it: the walk holds the hips up and swings the legs.
   EXPECT_NEAR(hips->Position().y, 0.95f, 0.05f);
   EXPECT_GT(head->Position().y, 1.45f);
+}
+
+// Far out in the city, float rounding of world poses is far above any tolerance: the bones'
+// shapes stay as built while they follow a walk there.
+TEST_P(RagdollTest, AWalkFarFromTheOriginRebuildsNoBodyOrJoint) {
+  person->transform.SetPosition({3000, 0, -2500});
+  animator->SetFloat("speed", 1);
+  Steps(5);
+  const physics_internal::BulletWorld& bullet = physics_internal::BulletWorld::Current();
+  int64_t bodies = bullet.BodyRebuilds();
+  int64_t joints = bullet.JointRebuilds();
+  for (int i = 0; i < 30; ++i) {
+    person->transform.SetPosition(person->transform.Position() + Vector3{0.03f, 0, 0.02f});
+    Steps(1);
+  }
+  EXPECT_EQ(bullet.BodyRebuilds(), bodies);
+  EXPECT_EQ(bullet.JointRebuilds(), joints);
+  EXPECT_FALSE(ragdoll->IsLimp());
+  EXPECT_NEAR(hips->Position().y, 0.95f, 0.05f);
 }
 
 TEST_P(RagdollTest, FallsToTheFloorWhenSwitchedOffAndStaysJoined) {

@@ -168,5 +168,45 @@ TEST_F(CollisionTest, KinematicBodyPushesADynamicOneAndBothHearIt) {
   EXPECT_EQ(crateLog.enters[0].rigidBody, &pusherBody);
 }
 
+// A collision report needs a dynamic body on one side: kinematic and static colliders pass
+// through one another unheard, while a trigger still hears a kinematic body.
+TEST_F(CollisionTest, KinematicBodiesHearNoCollisionWithEachOtherOrStaticColliders) {
+  SceneObject& wall = Object("Wall", {0, 0, 0});
+  Box(wall);
+  auto& wallLog = wall.AddComponent<ContactLog>();
+  SceneObject& volume = Object("Volume", {0, 0, 0});
+  Box(volume, {3, 3, 3}, true);
+  auto& volumeLog = volume.AddComponent<ContactLog>();
+  SceneObject& a = Object("A", {0, 0, 0});
+  Box(a);
+  Body(a, false, true);
+  auto& aLog = a.AddComponent<ContactLog>();
+  SceneObject& b = Object("B", {0.5f, 0, 0});
+  Box(b);
+  Body(b, false, true);
+  Steps(5);
+
+  EXPECT_EQ(aLog.Count("collision-enter"), 0);
+  EXPECT_EQ(wallLog.Count("collision-enter"), 0);
+  EXPECT_EQ(volumeLog.Count("trigger-enter"), 2);
+  EXPECT_EQ(aLog.Count("trigger-enter"), 1);
+}
+
+// The rule follows the body: one that turns dynamic where it stands is heard at once.
+TEST_F(CollisionTest, AKinematicBodyTurnedDynamicInsideAnotherIsHeard) {
+  SceneObject& a = Object("A", {0, 0, 0});
+  Box(a);
+  Body(a, false, true);
+  SceneObject& b = Object("B", {0.5f, 0, 0});
+  Box(b);
+  RigidBody& body = Body(b, false, true);
+  auto& bLog = b.AddComponent<ContactLog>();
+  Steps(3);
+  ASSERT_EQ(bLog.Count("collision-enter"), 0);
+  body.SetIsKinematic(false);
+  Steps(1);
+  EXPECT_EQ(bLog.Count("collision-enter"), 1);
+}
+
 }  // namespace
 }  // namespace engine::testing
