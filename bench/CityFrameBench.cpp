@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "bench/baselines/CityFrameBaseline.h"
-#include "content/CityLayoutAsset.h"
-#include "content/CityNavigation.h"
-#include "content/CityPeople.h"
-#include "content/CityScene.h"
 #include "content/ContentRegistry.h"
-#include "content/Layers.h"
+#include "content/parts/Layers.h"
+#include "content/scenes/CityLayoutAsset.h"
+#include "content/scenes/CityNavigation.h"
+#include "content/scenes/CityPeople.h"
+#include "content/scenes/CityScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
