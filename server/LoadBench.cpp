@@ -1,8 +1,11 @@
 // citydrive-loadbench: headless bot players against the room server on loopback, beside a plain
-// ENet relay of the same messages in the same run. Rooms of 20; every bot streams one car record
-// (11 values) per tick. Prints, per tick rate and player count: the server thread's share of two
-// cores, the latency bots see (p50/p99) and what the server adds over the relay, bytes per
-// second down per player, and the server's cost per relayed message against the relay's.
+// ENet relay of the same messages in the same run. Rooms of 20 streaming bots, every one
+// streaming one car record (11 values) per tick, and in server runs one more player per room
+// who keeps leaving and joining again. Prints, per tick rate and player count: the server
+// thread's share of the one core it can use, every stream message sent in the measured window
+// as delivered or lost, the latency bots see (p50/p99) and what the server adds up to its send
+// flush, bytes per second down per player on the wire (headers included), and the server's cost
+// per delivered message against the relay's. A run that loses a message fails.
 #include <pthread.h>
 #include <CLI/CLI.hpp>
 
@@ -29,8 +32,13 @@ using namespace engine;
 using bench::EnetRelayBaseline;
 using Clock = std::chrono::steady_clock;
 
-constexpr int ROOM_SIZE = 20;
+constexpr int ROOM_SIZE = 20;  // streaming players per room
+constexpr int CHURNERS = 1;    // players per room who leave and join again (server runs)
 constexpr int TICK_SLOTS = 256;
+constexpr int ACTOR_SLOTS = 4096;  // actor numbers grow with every join
+constexpr double CHURN_STAY_SECONDS = 0.5;
+constexpr int64_t IP_UDP_HEADER_BYTES = 28;
+constexpr double DRAIN_SECONDS = 0.5;  // for the window's last messages to arrive
 
 double ThreadCpuSeconds(pthread_t thread) {
   clockid_t id;
@@ -52,10 +60,19 @@ struct Bot {
   int global = 0;
   int room = 0;
   int connection = 0;  // in its thread's fleet
-  enum class Phase { CONNECTING, GREETING, ON_MASTER, JOINING, READY } phase = Phase::CONNECTING;
+  bool churner = false;
+  enum class Phase {
+    CONNECTING,
+    GREETING,
+    ON_MASTER,
+    JOINING,
+    READY,
+    LEAVING
+  } phase = Phase::CONNECTING;
   int32_t actor = 0;
   int32_t tick = 0;
   int64_t nextSendNs = 0;
+  int64_t leaveAtNs = 0;  // churners
   int64_t sent[TICK_SLOTS] = {};
 };
 
@@ -71,8 +88,14 @@ struct Shared {
   std::vector<std::vector<std::atomic<int>>> roomActors;
   std::vector<std::atomic<bool>> roomOpen;
   std::vector<Bot> bots;
-  std::atomic<int64_t> bytesDown{0};
-  std::atomic<int64_t> messagesDown{0};
+  int streamers = 0;  // bots 0.. streamers-1 stream; the rest churn
+  // Per streaming bot: the first and last tick it sent in the measured window (-1: none yet).
+  std::vector<std::atomic<int32_t>> firstTick;
+  std::vector<std::atomic<int32_t>> lastTick;
+  std::atomic<int64_t> expected{0};   // deliveries the window's messages owe
+  std::atomic<int64_t> delivered{0};  // of those, arrived
+  std::atomic<int64_t> wireBytesDown{0};
+  std::atomic<int64_t> joins{0};  // churners' joins in the window
   std::mutex samplesMutex;
   std::vector<double> latencyUs;
 };
@@ -95,6 +118,22 @@ void Send(EnetClientFleet& fleet, const Bot& bot, const std::vector<uint8_t>& by
   fleet.Send(bot.connection, bytes, reliable ? Delivery::RELIABLE : Delivery::SEQUENCED);
 }
 
+int StreamersInRoom(const Shared& shared, int room) {
+  return std::min(shared.streamers, (room + 1) * ROOM_SIZE) - room * ROOM_SIZE;
+}
+
+// A stream message from `sender` counts when it was sent in the measured window.
+bool InWindow(const Shared& shared, int sender, int32_t tick) {
+  int32_t first = shared.firstTick[sender].load();
+  return first >= 0 && tick >= first && tick <= shared.lastTick[sender].load();
+}
+
+int64_t WireBytesIn(const EnetClientFleet& fleet) {
+  EnetClientFleet::WireCounts c = fleet.Counts();
+  return static_cast<int64_t>(c.bytesIn) +
+         IP_UDP_HEADER_BYTES * static_cast<int64_t>(c.datagramsIn);
+}
+
 // One thread's bots: whole rooms, on one client host.
 void RunBots(Shared& shared, std::vector<int> mine) {
   EnetClientFleet fleet;
@@ -104,6 +143,8 @@ void RunBots(Shared& shared, std::vector<int> mine) {
   }
   std::vector<double> samples;
   int64_t period = 1'000'000'000LL / shared.rate;
+  bool wasMeasuring = false;
+  int64_t wireAtStart = 0;
   auto onEvent = [&](const EnetClientFleet::Event& event) {
     Bot* bot = &shared.bots[mine[event.connection]];
     if (event.kind == EnetClientFleet::Event::Kind::CONNECTED) {
@@ -123,9 +164,6 @@ void RunBots(Shared& shared, std::vector<int> mine) {
       }
     } else if (event.kind == EnetClientFleet::Event::Kind::RECEIVED) {
       int64_t now = NowNs();
-      if (shared.measuring) {
-        shared.bytesDown += static_cast<int64_t>(event.size);
-      }
       wire::DecodeResult decoded = wire::Decode(event.data, event.size);
       if (decoded.status != wire::DecodeStatus::OK) {
         return;
@@ -138,7 +176,7 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         tick = relayed->tick;
       } else if (auto* stream = std::get_if<wire::Serialized>(&m)) {
         auto& actors = shared.roomActors[bot->room];
-        senderBot = stream->sender < static_cast<int32_t>(actors.size())
+        senderBot = stream->sender >= 0 && stream->sender < static_cast<int32_t>(actors.size())
                         ? actors[stream->sender].load()
                         : -1;
         tick = stream->tick;
@@ -146,18 +184,33 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         bot->phase = Bot::Phase::ON_MASTER;
       } else if (auto* joined = std::get_if<wire::Joined>(&m)) {
         bot->actor = joined->localActor;
-        shared.roomActors[bot->room][bot->actor] = bot->global;
+        bot->phase = Bot::Phase::READY;
+        if (bot->churner) {
+          bot->leaveAtNs = now + static_cast<int64_t>(CHURN_STAY_SECONDS * 1e9);
+          if (shared.measuring) {
+            shared.joins++;
+          }
+          if (bot->tick++ == 0) {
+            shared.ready++;
+          }
+          return;
+        }
+        if (bot->actor >= 0 && bot->actor < ACTOR_SLOTS) {
+          shared.roomActors[bot->room][bot->actor] = bot->global;
+        }
         shared.roomOpen[bot->room] = true;
         int32_t view = bot->actor * VIEWS_PER_ACTOR + 1;
         Send(fleet, *bot, wire::Encode(wire::Instantiate{{"Car", {view}, {}, {}, 0, {}}}), true);
-        bot->phase = Bot::Phase::READY;
         bot->nextSendNs = now + (bot->global * 7919LL) % period;
         shared.ready++;
+      } else if (std::get_if<wire::Left>(&m)) {
+        bot->phase = Bot::Phase::ON_MASTER;  // and in again
       } else if (std::get_if<wire::OperationFailed>(&m)) {
         bot->phase = Bot::Phase::ON_MASTER;  // try again
       }
-      if (senderBot >= 0 && senderBot < shared.players && shared.measuring) {
-        shared.messagesDown++;
+      if (!bot->churner && senderBot >= 0 && senderBot < shared.streamers &&
+          InWindow(shared, senderBot, tick)) {
+        shared.delivered++;
         int64_t sent = shared.bots[senderBot].sent[tick % TICK_SLOTS];
         if (sent > 0 && samples.size() < 200000) {
           samples.push_back((now - sent) / 1000.0);
@@ -167,25 +220,46 @@ void RunBots(Shared& shared, std::vector<int> mine) {
   };
   while (!shared.stop) {
     fleet.Poll(onEvent);
+    bool measuring = shared.measuring;
+    if (measuring != wasMeasuring) {
+      if (measuring) {
+        wireAtStart = WireBytesIn(fleet);
+      } else {
+        shared.wireBytesDown += WireBytesIn(fleet) - wireAtStart;
+      }
+      wasMeasuring = measuring;
+    }
     int64_t now = NowNs();
     for (int index : mine) {
       Bot& bot = shared.bots[index];
-      if (bot.phase == Bot::Phase::ON_MASTER) {
-        bool creator = bot.global % ROOM_SIZE == 0;
+      if (bot.churner && bot.phase == Bot::Phase::READY && now >= bot.leaveAtNs) {
+        Send(fleet, bot, wire::Encode(wire::LeaveRoom{}), true);
+        bot.phase = Bot::Phase::LEAVING;
+      } else if (bot.phase == Bot::Phase::ON_MASTER) {
+        bool creator = !bot.churner && bot.global % ROOM_SIZE == 0;
         std::string name = "bench-" + std::to_string(bot.room);
         if (creator) {
           Send(fleet, bot,
-               wire::Encode(wire::CreateRoom{name, {}, {{}, {}, ROOM_SIZE, true, true}, {}}), true);
+               wire::Encode(
+                   wire::CreateRoom{name, {}, {{}, {}, ROOM_SIZE + CHURNERS, true, true}, {}}),
+               true);
           bot.phase = Bot::Phase::JOINING;
         } else if (shared.roomOpen[bot.room]) {
           Send(fleet, bot, wire::Encode(wire::JoinRoom{name, {}}), true);
           bot.phase = Bot::Phase::JOINING;
         }
-      } else if (bot.phase == Bot::Phase::READY && now >= bot.nextSendNs) {
+      } else if (!bot.churner && bot.phase == Bot::Phase::READY && now >= bot.nextSendNs) {
         bot.nextSendNs += period;
         ++bot.tick;
         int32_t view =
             shared.mode == Mode::RELAY ? bot.global * 1000 + 1 : bot.actor * VIEWS_PER_ACTOR + 1;
+        if (measuring) {
+          if (shared.firstTick[index] < 0) {
+            shared.firstTick[index] = bot.tick;
+          }
+          shared.lastTick[index] = bot.tick;
+          shared.expected += StreamersInRoom(shared, bot.room) - 1;
+        }
         bot.sent[bot.tick % TICK_SLOTS] = NowNs();
         Send(fleet, bot, CarRecord(bot.tick, view), false);
       }
@@ -201,7 +275,10 @@ void RunBots(Shared& shared, std::vector<int> mine) {
 
 struct Result {
   bool ok = false;
-  double cpuShare = 0;  // of two cores
+  double cpuShare = 0;  // of the one core the server's thread can use
+  int64_t expected = 0;
+  int64_t delivered = 0;
+  int64_t joins = 0;
   double p50 = 0, p99 = 0;
   double bytesPerPlayer = 0;
   double cpuPerMessageUs = 0;
@@ -212,17 +289,30 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
   Shared shared;
   shared.mode = mode;
   shared.rate = rate;
-  shared.players = players;
   int rooms = (players + ROOM_SIZE - 1) / ROOM_SIZE;
+  int churners = mode == Mode::SERVER ? rooms * CHURNERS : 0;
+  shared.streamers = players;
+  shared.players = players + churners;
   shared.roomActors = std::vector<std::vector<std::atomic<int>>>(rooms);
   for (auto& actors : shared.roomActors) {
-    actors = std::vector<std::atomic<int>>(ROOM_SIZE + 2);
+    actors = std::vector<std::atomic<int>>(ACTOR_SLOTS);
+    for (auto& a : actors) {
+      a = -1;
+    }
   }
   shared.roomOpen = std::vector<std::atomic<bool>>(rooms);
-  shared.bots.resize(players);
+  shared.firstTick = std::vector<std::atomic<int32_t>>(players);
+  shared.lastTick = std::vector<std::atomic<int32_t>>(players);
   for (int i = 0; i < players; ++i) {
-    shared.bots[i].global = i;
-    shared.bots[i].room = i / ROOM_SIZE;
+    shared.firstTick[i] = -1;
+    shared.lastTick[i] = -1;
+  }
+  shared.bots.resize(shared.players);
+  for (int i = 0; i < shared.players; ++i) {
+    Bot& bot = shared.bots[i];
+    bot.global = i;
+    bot.churner = i >= players;
+    bot.room = bot.churner ? (i - players) / CHURNERS : i / ROOM_SIZE;
   }
 
   std::atomic<bool> stopServer{false};
@@ -231,8 +321,8 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
   std::thread serverThread;
   if (mode == Mode::SERVER) {
     ServerSettings settings;
-    settings.limits.maxClients = players + 16;
-    settings.limits.maxPeersPerAddress = players + 16;
+    settings.limits.maxClients = shared.players + 16;
+    settings.limits.maxPeersPerAddress = shared.players + 16;
     settings.limits.maxRooms = rooms + 16;
     server = std::make_unique<EnetServerHost>(settings);
     if (!server->Start("127.0.0.1", 0)) {
@@ -241,7 +331,7 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     shared.port = server->Port();
     serverThread = std::thread([&] { server->Run(stopServer); });
   } else {
-    if (!relay.Start(players)) {
+    if (!relay.Start(shared.players)) {
       return {};
     }
     shared.port = relay.Port();
@@ -255,16 +345,19 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
       for (int i = room * ROOM_SIZE; i < std::min(players, (room + 1) * ROOM_SIZE); ++i) {
         mine.push_back(i);
       }
+      for (int c = 0; c < churners / std::max(1, rooms); ++c) {
+        mine.push_back(players + room * CHURNERS + c);
+      }
     }
     bots.emplace_back(RunBots, std::ref(shared), mine);
   }
 
   Result result;
   auto deadline = Clock::now() + std::chrono::seconds(30);
-  while (shared.ready < players && Clock::now() < deadline) {
+  while (shared.ready < shared.players && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (shared.ready >= players) {
+  if (shared.ready >= shared.players) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     double cpuStart = ThreadCpuSeconds(serverThread.native_handle());
     auto wallStart = Clock::now();
@@ -279,11 +372,14 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     shared.measuring = false;
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     double cpu = ThreadCpuSeconds(serverThread.native_handle()) - cpuStart;
+    std::this_thread::sleep_for(std::chrono::duration<double>(DRAIN_SECONDS));
     result.ok = true;
-    result.cpuShare = cpu / wall / 2.0;
-    result.bytesPerPlayer = shared.bytesDown / wall / players;
-    int64_t messages = shared.messagesDown.load();
-    result.cpuPerMessageUs = messages > 0 ? cpu * 1e6 / messages : 0;
+    result.cpuShare = cpu / wall;
+    result.bytesPerPlayer = static_cast<double>(shared.wireBytesDown) / wall / shared.players;
+    result.expected = shared.expected;
+    result.delivered = shared.delivered;
+    result.joins = shared.joins;
+    result.cpuPerMessageUs = result.delivered > 0 ? cpu * 1e6 / result.delivered : 0;
   }
   shared.stop = true;
   for (auto& t : bots) {
@@ -322,33 +418,48 @@ int main(int argc, char** argv) {
   Log::SetConsoleEnabled(false);
   std::printf(
       "Bot latency includes the bots' own loop; 'added' is the server's share (socket read to "
-      "answers queued);\n"
-      "us/msg is the service's CPU per message delivered to a bot; cost x is server over relay.\n");
-  std::printf("%5s %7s | %8s %8s %8s %9s %9s %8s %7s | %8s %8s %8s %7s | %6s\n", "rate", "players",
-              "srv cpu", "p50 us", "p99 us", "added50", "added99", "B/s/plr", "us/msg", "rly cpu",
-              "p50 us", "p99 us", "us/msg", "cost x");
+      "its send flush);\n"
+      "lost: stream messages of the window that never reached a room mate; B/s/plr: bytes down "
+      "per player on the wire, headers included;\n"
+      "us/msg is the service's CPU per message delivered to a bot; cost x is server over relay; "
+      "joins: churn joins in the window.\n");
+  std::printf("%5s %7s | %8s %9s %7s %6s %8s %8s %9s %9s %8s %7s | %8s %7s %8s %8s %7s | %6s\n",
+              "rate", "players", "srv cpu", "delivered", "lost", "joins", "p50 us", "p99 us",
+              "added50", "added99", "B/s/plr", "us/msg", "rly cpu", "lost", "p50 us", "p99 us",
+              "us/msg", "cost x");
+  bool allDelivered = true;
   for (int rate : rates) {
     int held = 0;
     for (int players : playerCounts) {
       Result s = RunOnce(Mode::SERVER, players, rate, seconds, botThreads);
       Result r = RunOnce(Mode::RELAY, players, rate, seconds, botThreads);
       if (!s.ok || !r.ok) {
-        std::printf("%5d %7d | bots could not all join\n", rate, players);
+        std::printf("%5d %7d | bots could not all join: FAIL\n", rate, players);
+        allDelivered = false;
         continue;
       }
-      if (s.cpuShare <= 0.6) {
+      int64_t lost = s.expected - s.delivered;
+      int64_t relayLost = r.expected - r.delivered;
+      bool pass = lost == 0 && s.expected > 0 && s.cpuShare <= 0.6;
+      allDelivered = allDelivered && lost == 0 && s.expected > 0;
+      if (pass) {
         held = players;
       }
       std::printf(
-          "%5d %7d | %7.1f%% %8.0f %8.0f %9.1f %9.1f %8.0f %7.2f | %7.1f%% %8.0f %8.0f %7.2f | "
-          "%6.2f\n",
-          rate, players, s.cpuShare * 100, s.p50, s.p99, s.serverP50, s.serverP99, s.bytesPerPlayer,
-          s.cpuPerMessageUs, r.cpuShare * 100, r.p50, r.p99, r.cpuPerMessageUs,
-          r.cpuPerMessageUs > 0 ? s.cpuPerMessageUs / r.cpuPerMessageUs : 0);
+          "%5d %7d | %7.1f%% %9lld %7lld %6lld %8.0f %8.0f %9.1f %9.1f %8.0f %7.2f | %7.1f%% %7lld "
+          "%8.0f %8.0f %7.2f | %6.2f%s\n",
+          rate, players, s.cpuShare * 100, static_cast<long long>(s.delivered),
+          static_cast<long long>(lost), static_cast<long long>(s.joins), s.p50, s.p99, s.serverP50,
+          s.serverP99, s.bytesPerPlayer, s.cpuPerMessageUs, r.cpuShare * 100,
+          static_cast<long long>(relayLost), r.p50, r.p99, r.cpuPerMessageUs,
+          r.cpuPerMessageUs > 0 ? s.cpuPerMessageUs / r.cpuPerMessageUs : 0,
+          lost > 0 ? "  FAIL: messages lost" : "");
       std::fflush(stdout);
     }
-    std::printf("rate %d: %d players held at <= 60%% of two cores (largest count tried)\n", rate,
-                held);
+    std::printf(
+        "rate %d: %d players held (every message delivered, server thread <= 60%% of its one "
+        "core; largest count tried)\n",
+        rate, held);
   }
-  return 0;
+  return allDelivered ? 0 : 1;
 }

@@ -89,4 +89,15 @@ void EnetClientFleet::Flush() {
   }
 }
 
+EnetClientFleet::WireCounts EnetClientFleet::Counts() const {
+  WireCounts counts;
+  if (const ENetHost* host = impl_->host) {
+    counts.bytesIn = host->totalReceivedData;
+    counts.datagramsIn = host->totalReceivedPackets;
+    counts.bytesOut = host->totalSentData;
+    counts.datagramsOut = host->totalSentPackets;
+  }
+  return counts;
+}
+
 }  // namespace engine

@@ -39,6 +39,15 @@ class EnetClientFleet {
   void Send(int connection, const std::vector<uint8_t>& bytes, Delivery delivery);
   void Flush();
 
+  // What crossed the socket so far, ENet's own headers included (IP and UDP headers not).
+  struct WireCounts {
+    uint64_t bytesIn = 0;
+    uint64_t datagramsIn = 0;
+    uint64_t bytesOut = 0;
+    uint64_t datagramsOut = 0;
+  };
+  WireCounts Counts() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -142,19 +142,20 @@ void EnetServerHost::Service(int timeoutMs) {
   if (measure) {
     batchStart = Clock::now();
   }
+  int64_t received = 0;
   while (result > 0) {
-    bool received = event.type == ENET_EVENT_TYPE_RECEIVE;
+    received += event.type == ENET_EVENT_TYPE_RECEIVE;
     impl_->Handle(event);
-    if (measure && received) {
-      // From the batch's read to this packet's answers being queued.
-      double us = std::chrono::duration<double, std::micro>(Clock::now() - batchStart).count();
-      ++impl_->delays[Impl::Bucket(us)];
-      ++impl_->measured;
-    }
     // Drains what that read brought in without a send pass over every peer per event.
     result = enet_host_check_events(host, &event);
   }
   enet_host_flush(host);
+  if (measure && received > 0) {
+    // Every packet of the batch waits for the same flush.
+    double us = std::chrono::duration<double, std::micro>(Clock::now() - batchStart).count();
+    impl_->delays[Impl::Bucket(us)] += received;
+    impl_->measured += received;
+  }
 }
 
 void EnetServerHost::MeasureDelay(bool on) {

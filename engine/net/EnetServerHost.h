@@ -33,9 +33,9 @@ class EnetServerHost {
 
   RoomServer& Server();
 
-  // What the server adds to a packet's way: from reading its batch off the socket to queueing
-  // the answers it caused (the flush that follows costs what it costs any ENet relay). Off by
-  // default; may be switched from any thread, read once the servicing thread has stopped.
+  // What the server adds to a packet's way: from reading its batch off the socket to the
+  // answers it caused leaving in the flush that ends the batch. Off by default; may be switched
+  // from any thread, read once the servicing thread has stopped.
   struct DelayStats {
     int64_t packets = 0;
     double p50Microseconds = 0;
