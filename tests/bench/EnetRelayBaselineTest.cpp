@@ -88,6 +88,22 @@ TEST_F(EnetRelayBaselineTest, RelaysToTheOtherPeersOfTheSenderGroupOnly) {
   EXPECT_TRUE(received[3].empty()) << "a group of one relays to nobody";
 }
 
+// The load bench's wire figures: every byte that crossed the socket, ENet's headers included.
+TEST_F(EnetRelayBaselineTest, TheFleetCountsBytesOnTheWireHeadersIncluded) {
+  fleet.Send(0, Group(1), Delivery::RELIABLE);
+  fleet.Send(1, Group(1), Delivery::RELIABLE);
+  Settle();
+  EnetClientFleet::WireCounts before = fleet.Counts();
+  const Bytes payload(100, 3);
+  fleet.Send(0, payload, Delivery::SEQUENCED);
+  ASSERT_TRUE(PollUntil([&] { return !received[1].empty(); }));
+  EnetClientFleet::WireCounts after = fleet.Counts();
+  EXPECT_GT(after.bytesOut - before.bytesOut, payload.size());
+  EXPECT_GT(after.bytesIn - before.bytesIn, payload.size());
+  EXPECT_GE(after.datagramsIn - before.datagramsIn, 1u);
+  EXPECT_GE(after.datagramsOut - before.datagramsOut, 1u);
+}
+
 TEST_F(EnetRelayBaselineTest, DropsWhatComesBeforeTheGroupIsNamed) {
   fleet.Send(0, Group(0), Delivery::RELIABLE);
   Settle();
