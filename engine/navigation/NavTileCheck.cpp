@@ -90,6 +90,29 @@ bool CheckHeader(const dtMeshHeader& h, int maxPolys, std::string& fault) {
   return true;
 }
 
+// The bake links neighbours both ways; a one-way link lets Detour's walks step into a polygon
+// they cannot step back out of, which the ray cast and the path search do not expect.
+bool InternalLinksSymmetric(const std::vector<dtPoly>& polys, int groundCount) {
+  auto names = [](const dtPoly& p, int index) {
+    for (int j = 0; j < p.vertCount; ++j) {
+      if (!(p.neis[j] & DT_EXT_LINK) && p.neis[j] == index + 1) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int i = 0; i < groundCount; ++i) {
+    const dtPoly& p = polys[static_cast<size_t>(i)];
+    for (int j = 0; j < p.vertCount; ++j) {
+      unsigned short nei = p.neis[j];
+      if (nei != 0 && !(nei & DT_EXT_LINK) && !names(polys[nei - 1u], i)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CheckDetourTile(std::span<const uint8_t> bytes, int maxPolys, std::string& fault) {
@@ -151,6 +174,9 @@ bool CheckDetourTile(std::span<const uint8_t> bytes, int maxPolys, std::string& 
         }
       } else if (nei != 0 && nei - 1 >= h.offMeshBase) {
         return Fail(fault, "tile has a neighbour past its polygons");
+      } else if (nei != 0 && nei - 1 == i) {
+        // Detour's ray cast would walk from the polygon into itself for ever.
+        return Fail(fault, "tile has a polygon that is its own neighbour");
       }
     }
     if (offMesh) {
@@ -179,6 +205,9 @@ bool CheckDetourTile(std::span<const uint8_t> bytes, int maxPolys, std::string& 
     if (!boundary) {
       return Fail(fault, "tile has a polygon without outline edges");
     }
+  }
+  if (!InternalLinksSymmetric(polys, h.offMeshBase)) {
+    return Fail(fault, "tile has a one-way link between polygons");
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {
     const dtBVNode& node = nodes[n(i)];

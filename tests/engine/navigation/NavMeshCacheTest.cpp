@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -132,6 +135,94 @@ TEST_F(NavCacheTest, HostileTileBehindAGoodChecksumIsRefused) {
 }
 
 using NavMeshDataTest = NavQuietTest;
+
+// The ground polygons of a tile as stored, for tests that rewrite their links.
+struct TilePolygons {
+  explicit TilePolygons(std::vector<uint8_t>& tile) : bytes(tile) {
+    std::memcpy(&header, tile.data(), sizeof(header));
+    offset = Align(sizeof(dtMeshHeader)) + Align(sizeof(float) * 3 * header.vertCount);
+  }
+  static size_t Align(size_t size) { return (size + 3) & ~size_t{3}; }
+  dtPoly Get(int i) const {
+    dtPoly p;
+    std::memcpy(&p, bytes.data() + offset + sizeof(dtPoly) * i, sizeof(p));
+    return p;
+  }
+  void Set(int i, const dtPoly& p) {
+    std::memcpy(bytes.data() + offset + sizeof(dtPoly) * i, &p, sizeof(p));
+  }
+  // A ground polygon's edge that leads to another polygon of the tile.
+  std::pair<int, int> InternalEdge() const {
+    for (int i = 0; i < header.offMeshBase; ++i) {
+      dtPoly p = Get(i);
+      for (int j = 0; j < p.vertCount; ++j) {
+        if (p.neis[j] != 0 && !(p.neis[j] & DT_EXT_LINK)) {
+          return {i, j};
+        }
+      }
+    }
+    return {-1, -1};
+  }
+
+  std::vector<uint8_t>& bytes;
+  dtMeshHeader header;
+  size_t offset = 0;
+};
+
+struct LinkDamage {
+  const char* name;
+  // Rewrites edge `j` of polygon `i`; the tile has `ground` ground polygons.
+  std::function<unsigned short(int i, int ground, const TilePolygons&)> neighbour;
+  const char* fault;
+};
+
+class NavTileLinks : public NavQuietTest, public ::testing::WithParamInterface<LinkDamage> {};
+
+// A polygon that names itself, or a link the other side does not return, once sent Detour's ray
+// cast round for ever: such a tile is refused before Detour sees it.
+TEST_P(NavTileLinks, AreRefused) {
+  NavMeshData data = NavFixtureMesh()->ToData();
+  int tileIndex = -1, poly = -1, edge = -1;
+  for (size_t t = 0; t < data.tiles.size() && tileIndex < 0; ++t) {
+    TilePolygons polys(data.tiles[t]);
+    std::tie(poly, edge) = polys.InternalEdge();
+    if (poly >= 0 && polys.header.offMeshBase > 2) {
+      tileIndex = static_cast<int>(t);
+    }
+  }
+  ASSERT_GE(tileIndex, 0) << "the fixture has a tile with linked polygons";
+  TilePolygons polys(data.tiles[tileIndex]);
+  dtPoly p = polys.Get(poly);
+  p.neis[edge] = GetParam().neighbour(poly, polys.header.offMeshBase, polys);
+  polys.Set(poly, p);
+
+  std::string fault;
+  EXPECT_EQ(NavMesh::FromData(data, fault), nullptr);
+  EXPECT_THAT(fault, ::testing::HasSubstr(GetParam().fault));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NavTileLinks,
+    ::testing::Values(
+        LinkDamage{"self", [](int i, int, const TilePolygons&) { return uint16_t(i + 1); },
+                   "its own neighbour"},
+        LinkDamage{"one_way",
+                   [](int i, int ground, const TilePolygons& polys) {
+                     // A polygon that has no edge back to `i`.
+                     for (int k = 0; k < ground; ++k) {
+                       dtPoly other = polys.Get(k);
+                       bool back = false;
+                       for (int j = 0; j < other.vertCount; ++j) {
+                         back |= other.neis[j] == i + 1;
+                       }
+                       if (k != i && !back) {
+                         return uint16_t(k + 1);
+                       }
+                     }
+                     return uint16_t(0);
+                   },
+                   "one-way link"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavMeshDataTest, MutatedTilesAreRefusedOrSafeToQuery) {
   const NavMeshData good = NavFixtureMesh()->ToData();
