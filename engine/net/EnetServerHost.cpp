@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/net/EnetSupport.h"
@@ -66,6 +68,41 @@ struct EnetServerHost::Impl final : ServerLink {
     }
   }
 
+  // Bytes queued for the peer and sent but not yet acknowledged.
+  static size_t Queued(ENetPeer* peer) {
+    size_t total = 0;
+    for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands}) {
+      for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list);
+           it = enet_list_next(it)) {
+        auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+        total += command->packet ? command->packet->dataLength : 0;
+      }
+    }
+    return total;
+  }
+
+  // Cuts every peer over the queue cap, dropping what waits for it at once.
+  void CutStalled() {
+    struct Stall {
+      ClientId id;
+      ENetPeer* peer;
+      size_t queued;
+    };
+    std::vector<Stall> stalled;
+    for (const auto& [id, peer] : peers) {
+      size_t queued = Queued(peer);
+      if (queued > limits.maxQueuedBytes) {
+        stalled.push_back({id, peer, queued});
+      }
+    }
+    for (const Stall& s : stalled) {
+      server.Stalled(s.id, s.queued);  // closes it through Close
+      peers.erase(s.id);
+      s.peer->data = nullptr;
+      enet_peer_disconnect_now(s.peer, enet_support::SERVER_CLOSE);
+    }
+  }
+
   // Delays in buckets of a quarter octave from 1 microsecond up.
   static constexpr int BUCKETS = 120;
   static int Bucket(double microseconds) {
@@ -81,6 +118,7 @@ struct EnetServerHost::Impl final : ServerLink {
   int64_t measured = 0;
   ENetHost* host = nullptr;
   std::unordered_map<ClientId, ENetPeer*> peers;
+  std::chrono::steady_clock::time_point nextQueueCheck{};
   ClientId nextId = 1;
 };
 
@@ -148,6 +186,12 @@ void EnetServerHost::Service(int timeoutMs) {
     impl_->Handle(event);
     // Drains what that read brought in without a send pass over every peer per event.
     result = enet_host_check_events(host, &event);
+  }
+  // A walk over every queue, so not on every pass: the cap is far above a tenth of a second's
+  // traffic.
+  if (Clock::now() >= impl_->nextQueueCheck) {
+    impl_->nextQueueCheck = Clock::now() + std::chrono::milliseconds(100);
+    impl_->CutStalled();
   }
   enet_host_flush(host);
   if (measure && received > 0) {

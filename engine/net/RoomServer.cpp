@@ -27,7 +27,8 @@ RoomServer::RoomServer(ServerSettings settings, ServerLink& link, Clock clock)
     : settings_(std::move(settings)),
       link_(link),
       clock_(clock ? std::move(clock) : Clock(SteadySeconds)),
-      random_(settings_.randomSeed ? settings_.randomSeed : std::random_device{}()) {}
+      random_(settings_.randomSeed ? settings_.randomSeed : std::random_device{}()),
+      refusedConnections_(1.0, clock_) {}
 
 RoomServer::~RoomServer() = default;
 
@@ -51,7 +52,7 @@ void RoomServer::Accept(ClientId id, std::string_view address) {
               std::to_string(limits.maxPeersPerAddress) + " connections";
   }
   if (!refusal.empty()) {
-    Log::Warning("net server: refused a connection: " + refusal);
+    refusedConnections_.Write(LogLevel::WARNING, "net server: refused a connection: " + refusal);
     link_.Send(
         id,
         wire::Encode(wire::Refused{static_cast<int32_t>(DisconnectCause::SERVER_FULL), refusal}),
@@ -78,6 +79,15 @@ void RoomServer::Closed(ClientId id) {
   clients_.erase(it);
 }
 
+void RoomServer::Stalled(ClientId id, size_t queuedBytes) {
+  auto it = clients_.find(id);
+  if (it != clients_.end()) {
+    Cut(*it->second, DisconnectCause::SERVER_DISCONNECT,
+        std::to_string(queuedBytes) + " bytes wait unacknowledged, over the cap of " +
+            std::to_string(settings_.limits.maxQueuedBytes));
+  }
+}
+
 void RoomServer::Cut(Client& c, DisconnectCause cause, const std::string& why) {
   Log::Warning("net server: " + Describe(c) + ": " + why + "; disconnected");
   ClientId id = c.id;
@@ -95,6 +105,7 @@ bool RoomServer::CountDrop(Client& c, double now, const std::string& why) {
   }
   if (c.droppedInWindow == 1) {
     Log::Warning("net server: " + Describe(c) + ": " + why);
+    // The one answer past the rate: the client learns why its messages go unanswered.
     Send(c, wire::Notice{static_cast<int32_t>(ErrorCode::RATE_LIMITED), why});
   }
   return false;
@@ -174,16 +185,31 @@ void RoomServer::Broadcast(const Room& room, const wire::WireMessage& message, i
   }
 }
 
+bool RoomServer::Reply(Client& c, const wire::WireMessage& message, bool awaited) {
+  // An answer costs the sender as a message would, so bad requests cannot draw out more than
+  // the sender's own rate. One the client waits for (its pending room request) always goes.
+  std::vector<uint8_t> bytes = wire::Encode(message);
+  double now = clock_();
+  bool paid = c.messages.Take(1, now) && c.bytes.Take(static_cast<double>(bytes.size()), now);
+  if (!paid && !awaited) {
+    return false;
+  }
+  link_.Send(c.id, bytes, Delivery::RELIABLE);
+  return true;
+}
+
 void RoomServer::Fail(Client& c, RoomOperation op, ErrorCode code, const std::string& text) {
-  Log::Info("net server: " + Describe(c) + ": room operation failed: " + text);
-  Send(c, wire::OperationFailed{static_cast<int32_t>(op), static_cast<int32_t>(code), text});
+  if (c.loggedInWindow++ < MAX_LOG_LINES_PER_SECOND) {
+    Log::Info("net server: " + Describe(c) + ": room operation failed: " + text);
+  }
+  Reply(c, wire::OperationFailed{static_cast<int32_t>(op), static_cast<int32_t>(code), text}, true);
 }
 
 void RoomServer::Refuse(Client& c, const char* request, ErrorCode code, const std::string& text) {
   if (c.loggedInWindow++ < MAX_LOG_LINES_PER_SECOND) {
     Log::Warning("net server: " + Describe(c) + ": refused " + request + ": " + text);
   }
-  Send(c, wire::Notice{static_cast<int32_t>(code), std::string(request) + ": " + text});
+  Reply(c, wire::Notice{static_cast<int32_t>(code), std::string(request) + ": " + text}, false);
 }
 
 // ---- Checks -----------------------------------------------------------------------------
@@ -274,17 +300,18 @@ void RoomServer::Handle(Client& c, wire::Hello& m) {
             std::to_string(wire::PROTOCOL_VERSION));
     return;
   }
-  if (!settings_.requiredGameVersion.empty() && m.gameVersion != settings_.requiredGameVersion) {
-    Cut(c, DisconnectCause::VERSION_MISMATCH,
-        "game version \"" + m.gameVersion + "\", the server admits \"" +
-            settings_.requiredGameVersion + "\"");
-    return;
-  }
+  // Lengths first: the version text below goes into the log.
   for (const auto* field : {&m.appId, &m.gameVersion, &m.userName}) {
     if (auto problem = CheckName("a hello field", *field, true)) {
       Cut(c, DisconnectCause::SERVER_DISCONNECT, *problem);
       return;
     }
+  }
+  if (!settings_.requiredGameVersion.empty() && m.gameVersion != settings_.requiredGameVersion) {
+    Cut(c, DisconnectCause::VERSION_MISMATCH,
+        "game version \"" + m.gameVersion + "\", the server admits \"" +
+            settings_.requiredGameVersion + "\"");
+    return;
   }
   c.greeted = true;
   c.scope = m.appId + '\n' + m.gameVersion;
@@ -418,6 +445,10 @@ void RoomServer::Handle(Client& c, wire::JoinRoom& m) {
   if (!RoomOperationAllowed(c, RoomOperation::JOIN, m.playerProperties)) {
     return;
   }
+  if (auto problem = CheckName("room name", m.roomName, false)) {
+    Fail(c, RoomOperation::JOIN, ErrorCode::INVALID_REQUEST, *problem);
+    return;
+  }
   auto it = rooms_.find(m.roomName);
   if (it == rooms_.end() || it->second->scope != c.scope) {
     Fail(c, RoomOperation::JOIN, ErrorCode::ROOM_NOT_FOUND, "no room \"" + m.roomName + "\"");
@@ -540,6 +571,10 @@ void RoomServer::Handle(Client& c, wire::SetRoomFlag& m) {
     return;
   }
   Room& room = *c.room;
+  if (room.masterActor != c.actor) {
+    Refuse(c, "set-room-flag", ErrorCode::NOT_ALLOWED, "only the master client sets the flags");
+    return;
+  }
   if (m.flag == static_cast<int32_t>(RoomFlag::OPEN)) {
     room.open = m.value;
   } else if (m.flag == static_cast<int32_t>(RoomFlag::VISIBLE)) {
@@ -676,6 +711,8 @@ void RoomServer::Handle(Client& c, wire::Serialize& m) {
     return;
   }
   wire::Serialized relayed{c.actor, m.tick, {}};
+  int refused = 0;
+  std::optional<std::string> firstProblem;
   for (wire::StreamEntry& entry : m.entries) {
     bool owns = IsSceneViewId(entry.viewId) ? room.masterActor == c.actor : [&] {
       auto owner = room.viewOwners.find(entry.viewId);
@@ -688,10 +725,19 @@ void RoomServer::Handle(Client& c, wire::Serialize& m) {
       problem = CheckValues("a stream", entry.values, limits.maxStreamValues);
     }
     if (problem) {
-      Refuse(c, "serialize", ErrorCode::NOT_ALLOWED, *problem);
+      if (refused++ == 0) {
+        firstProblem = std::move(problem);
+      }
       continue;
     }
     relayed.entries.push_back(std::move(entry));
+  }
+  // One answer per request, however many of its entries were refused.
+  if (refused == 1) {
+    Refuse(c, "serialize", ErrorCode::NOT_ALLOWED, *firstProblem);
+  } else if (refused > 1) {
+    Refuse(c, "serialize", ErrorCode::NOT_ALLOWED,
+           std::to_string(refused) + " entries refused, the first " + *firstProblem);
   }
   if (!relayed.entries.empty()) {
     Broadcast(room, relayed, c.actor, Delivery::SEQUENCED);

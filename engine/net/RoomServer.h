@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/LogThrottle.h"
 #include "engine/net/NetCodes.h"
 #include "engine/net/ServerLimits.h"
 #include "engine/net/TokenBucket.h"
@@ -62,6 +63,9 @@ class RoomServer {
   void Receive(ClientId client, const uint8_t* data, size_t size);
   // The transport lost the connection.
   void Closed(ClientId client);
+  // The transport holds more for the client than the cap allows: the client is told, logged
+  // and forgotten (the transport then drops the connection with its queue).
+  void Stalled(ClientId client, size_t queuedBytes);
 
   const ServerSettings& Settings() const { return settings_; }
   int ClientCount() const { return static_cast<int>(clients_.size()); }
@@ -158,6 +162,9 @@ class RoomServer {
   // To every member of the room but `except` (0: all).
   void Broadcast(const Room& room, const wire::WireMessage& message, int32_t exceptActor = 0,
                  Delivery delivery = Delivery::RELIABLE);
+  // An answer to the client's own request, paid from its rate; false when dropped for want of
+  // it (never when `awaited`).
+  bool Reply(Client& c, const wire::WireMessage& message, bool awaited);
   void Fail(Client& c, RoomOperation op, ErrorCode code, const std::string& text);
   void Refuse(Client& c, const char* request, ErrorCode code, const std::string& text);
   void Cut(Client& c, DisconnectCause cause, const std::string& why);
@@ -174,6 +181,7 @@ class RoomServer {
   std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms_;
   uint64_t nextRoomSequence_ = 1;
   uint64_t serialPick_ = 0;
+  LogThrottle refusedConnections_;
 };
 
 }  // namespace engine

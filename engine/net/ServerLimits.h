@@ -14,6 +14,9 @@ struct ServerLimits {
   size_t maxPacketBytes = 16 * 1024;
   size_t maxWaitingBytes = 256 * 1024;
   int maxPeersPerAddress = 4;
+  // What may wait for one peer's acknowledgement; a peer that stops acknowledging would
+  // otherwise hold the server's memory for as long as it stays connected.
+  size_t maxQueuedBytes = 1024 * 1024;
 
   // Server-wide.
   int maxClients = 2000;

@@ -61,7 +61,7 @@ engine::Delegate<engine::Language>& ILocalizationManager::LanguageChanged() {
 
 std::optional<std::string> ILocalizationManager::GetRawValue(std::string_view id) const {
   if (!data_) {
-    engine::Log::Error(NOT_INITIALIZED_ERROR);
+    LogNotInitialized();
     return std::nullopt;
   }
   std::optional<engine::XmlNode> node = data_->SelectTextById(id);
@@ -73,7 +73,7 @@ std::optional<std::string> ILocalizationManager::GetRawValue(std::string_view id
 
 void ILocalizationManager::AddRawValue(std::string_view id, std::string_view raw) {
   if (!data_) {
-    engine::Log::Error(NOT_INITIALIZED_ERROR);
+    LogNotInitialized();
     return;
   }
   std::optional<engine::XmlNode> node = data_->SelectTextById(id);
@@ -92,9 +92,13 @@ void ILocalizationManager::AddRawValue(std::string_view id, std::string_view raw
   node->SetInnerText(raw);
 }
 
+void ILocalizationManager::LogNotInitialized() const {
+  notInitializedLog_.Write(engine::LogLevel::ERROR, NOT_INITIALIZED_ERROR);
+}
+
 bool ILocalizationManager::RemoveValue(std::string_view id) {
   if (!data_) {
-    engine::Log::Error(NOT_INITIALIZED_ERROR);
+    LogNotInitialized();
     return false;
   }
   std::optional<engine::XmlNode> node = data_->SelectTextById(id);

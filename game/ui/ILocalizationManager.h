@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
+#include "engine/core/LogThrottle.h"
 #include "engine/input/Language.h"
 #include "engine/resources/XmlDocument.h"
 
@@ -44,7 +45,7 @@ class ILocalizationManager : public engine::Component {
   bool HasData() const { return data_.has_value(); }
 
   // The text of the entry `id`; none when absent. Without a table it logs
-  // NOT_INITIALIZED_ERROR and gives none.
+  // NOT_INITIALIZED_ERROR (at most once in ten seconds, with a count) and gives none.
   std::optional<std::string> GetRawValue(std::string_view id) const;
   // Editing: an existing entry gets the id and text anew; otherwise a new entry goes first
   // (last in an empty table). Without a table it logs NOT_INITIALIZED_ERROR.
@@ -63,7 +64,11 @@ class ILocalizationManager : public engine::Component {
   void OnLanguageChanged(engine::Language language);
   void LoadTable(engine::Language language);
 
+  // Labels look texts up every time they show: without a table the error would repeat each one.
+  void LogNotInitialized() const;
+
   std::optional<engine::XmlDocument> data_;
+  mutable engine::LogThrottle notInitializedLog_;
 };
 
 }  // namespace game

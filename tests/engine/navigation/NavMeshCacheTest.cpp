@@ -203,25 +203,25 @@ TEST_P(NavTileLinks, AreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NavTileLinks,
-    ::testing::Values(
-        LinkDamage{"self", [](int i, int, const TilePolygons&) { return uint16_t(i + 1); },
-                   "its own neighbour"},
-        LinkDamage{"one_way",
-                   [](int i, int ground, const TilePolygons& polys) {
-                     // A polygon that has no edge back to `i`.
-                     for (int k = 0; k < ground; ++k) {
-                       dtPoly other = polys.Get(k);
-                       bool back = false;
-                       for (int j = 0; j < other.vertCount; ++j) {
-                         back |= other.neis[j] == i + 1;
-                       }
-                       if (k != i && !back) {
-                         return uint16_t(k + 1);
-                       }
-                     }
-                     return uint16_t(0);
-                   },
-                   "one-way link"}),
+    ::testing::Values(LinkDamage{"self",
+                                 [](int i, int, const TilePolygons&) { return uint16_t(i + 1); },
+                                 "its own neighbour"},
+                      LinkDamage{"one_way",
+                                 [](int i, int ground, const TilePolygons& polys) {
+                                   // A polygon that has no edge back to `i`.
+                                   for (int k = 0; k < ground; ++k) {
+                                     dtPoly other = polys.Get(k);
+                                     bool back = false;
+                                     for (int j = 0; j < other.vertCount; ++j) {
+                                       back |= other.neis[j] == i + 1;
+                                     }
+                                     if (k != i && !back) {
+                                       return uint16_t(k + 1);
+                                     }
+                                   }
+                                   return uint16_t(0);
+                                 },
+                                 "one-way link"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavMeshDataTest, MutatedTilesAreRefusedOrSafeToQuery) {

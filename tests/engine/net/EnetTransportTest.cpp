@@ -191,6 +191,29 @@ TEST_F(EnetTransportTest, AFloodIsCut) {
   EXPECT_TRUE(a->client.InRoom());
 }
 
+// A peer that stops acknowledging (it never services its socket again) would keep everything
+// sent to it in the server's memory until it timed out.
+TEST_F(EnetTransportTest, APeerThatStopsAcknowledgingIsCutAtTheQueueCap) {
+  settings.limits.maxQueuedBytes = 32 * 1024;
+  StartServer();
+  NetTestClient *a, *b;
+  Meet(a, b);
+  LogCapture log;
+  std::string text(900, 'x');
+  bool gone = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  for (int i = 0; !gone && std::chrono::steady_clock::now() < deadline; ++i) {
+    a->client.SetRoomProperties({{"note", NetValue(text + std::to_string(i))}});
+    a->client.Flush();
+    a->Poll();  // b never polls again
+    gone = a->Heard("player-left:2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone) << "the stalled peer left the room well before its timeout";
+  EXPECT_TRUE(log.Contains(LogLevel::WARNING, "wait unacknowledged, over the cap of 32768"));
+  EXPECT_TRUE(a->client.InRoom());
+}
+
 TEST_F(EnetTransportTest, AnAddressPastItsCapIsRefusedWithACause) {
   settings.limits.maxPeersPerAddress = 1;
   StartServer();

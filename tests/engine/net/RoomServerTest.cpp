@@ -546,6 +546,98 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoomServerAbuseTest, ::testing::ValuesIn(ABUSE_C
                            return name;
                          });
 
+int RefusalsHeard(const LogCapture& log) {
+  int count = 0;
+  for (const LogLine& line : log.Lines()) {
+    count += line.text.find("net: the server refused a request") != std::string::npos;
+  }
+  return count;
+}
+
+TEST_F(RoomServerTest, ARequestWithManyRefusedEntriesGetsOneAnswer) {
+  NetTestClient& a = Creator();
+  a.client.SendInstantiate(CarSpawn(a.client.AllocateViewId()));
+  NetTestClient& abuser = Joiner(a);
+  Pump();
+  LogCapture log;
+  std::vector<wire::StreamEntry> entries;
+  for (int i = 0; i < ServerLimits{}.maxStreamEntries; ++i) {
+    entries.push_back({1001, {NetValue(float(i))}});
+  }
+  abuser.client.SendSerialize(1, entries);
+  Pump();
+  EXPECT_EQ(RefusalsHeard(log), 1);
+  EXPECT_TRUE(log.Contains("64 entries refused, the first a stream for view 1001"));
+}
+
+TEST_F(RoomServerTest, RefusalsArePaidFromTheSendersRate) {
+  NetTestClient& a = Creator();
+  NetTestClient& abuser = Joiner(a);
+  Pump();
+  LogCapture log;
+  const int requests = 150;  // under the burst, under the flood limit once answers are paid
+  for (int i = 0; i < requests; ++i) {
+    abuser.SendRaw(wire::Encode(wire::SetPlayerProperties{1, {{"nickname", NetValue("x")}}}));
+  }
+  Pump();
+  // The burst holds twice the rate: each answered request took two tokens (the hello and the
+  // join took theirs), and past them the requests were dropped with one rate notice.
+  int rate = static_cast<int>(ServerLimits{}.messagesPerSecond);
+  EXPECT_LE(RefusalsHeard(log), rate + 1);
+  EXPECT_GE(RefusalsHeard(log), rate - 2);
+  EXPECT_TRUE(abuser.client.InRoom());
+}
+
+TEST_F(RoomServerTest, OnlyTheMasterSetsTheRoomFlags) {
+  NetTestClient& a = Creator();
+  NetTestClient& b = Joiner(a);
+  LogCapture log;
+  b.client.SetRoomFlag(RoomFlag::OPEN, false);
+  b.client.SetRoomFlag(RoomFlag::VISIBLE, false);
+  Pump();
+  EXPECT_TRUE(log.Contains(LogLevel::WARNING, "only the master client sets the flags"));
+  auto room = Server().Server().FindRoom(a.client.Room()->Name());
+  EXPECT_TRUE(room->open && room->visible);
+  Joiner(a);
+
+  a.client.SetRoomFlag(RoomFlag::OPEN, false);
+  Pump();
+  EXPECT_FALSE(Server().Server().FindRoom(a.client.Room()->Name())->open);
+  EXPECT_FALSE(b.client.Room()->IsOpen()) << "the members hear the master's change";
+}
+
+TEST_F(RoomServerTest, AnOverlongVersionTextIsNeverLogged) {
+  settings.requiredGameVersion = "1.0";
+  LogCapture log;
+  NetTestClient& c = Connect(std::string(16000, 'v'));
+  EXPECT_FALSE(c.client.IsConnected());
+  for (const LogLine& line : log.Lines()) {
+    EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 120);
+  }
+  EXPECT_TRUE(log.Contains("a hello field of 16000 characters over the cap"));
+}
+
+TEST_F(RoomServerTest, RefusedConnectionsAreLoggedOncePerSecondWithACount) {
+  settings.limits.maxPeersPerAddress = 1;
+  Connect();
+  LogCapture log;
+  for (int i = 0; i < 20; ++i) {
+    Connect();
+  }
+  auto refusals = [&] {
+    int count = 0;
+    for (const LogLine& line : log.Lines()) {
+      count += line.text.find("refused a connection") != std::string::npos;
+    }
+    return count;
+  };
+  EXPECT_EQ(refusals(), 1);
+  now += 1.5;
+  Connect();
+  EXPECT_EQ(refusals(), 2);
+  EXPECT_TRUE(log.Contains("(19 more like it since the last such line)"));
+}
+
 TEST_F(RoomServerTest, TheRateRefillsSoSteadyGameTrafficIsNeverCut) {
   NetTestClient& a = Creator();
   NetTestClient& b = Joiner(a);

@@ -141,6 +141,13 @@ TEST_F(LocalizationTest, WithoutATableLookupsLogTheErrorAndGiveNone) {
   EXPECT_EQ(manager.GetValue("hello"), std::nullopt);
   EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR,
                            "LocalizationData has not been initialized! Call Create method first."));
+
+  // Every label asks in every refresh: the error repeats at most once in its interval.
+  log.Clear();
+  for (int i = 0; i < 500; ++i) {
+    manager.GetValue("hello");
+  }
+  EXPECT_LE(log.Lines().size(), 1u);
 }
 
 TEST_F(LocalizationTest, AMalformedTableIsNoTable) {
