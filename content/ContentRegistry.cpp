@@ -14,13 +14,18 @@
 #include "content/ui/UiWiring.h"
 #include "content/wiring/CityGameWiring.h"
 #include "content/wiring/MarkerFitting.h"
+#include "engine/net/NetworkService.h"
 #include "engine/scene/SceneManager.h"
+#include "game/online/OnlineVersion.h"
+#include "game/online/RemoteCallNames.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace content {
 
 void RegisterAll() {
   RegisterLayers();
+  game::RemoteCallNames::Register();
+  engine::NetworkService::SetContentVersion(game::OnlineVersion::CONTENT);
   engine::SceneManager::SetBuildList({
       {std::string(MAIN_MENU_SCENE), BuildMainMenu},
       {std::string(CityScene::NAME), [](engine::Scene& scene) { CityScene::Build(scene); }},

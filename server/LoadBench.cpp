@@ -158,7 +158,7 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         bot->nextSendNs = NowNs() + (bot->global * 7919LL) % period;
         shared.ready++;
       } else {
-        Send(fleet, *bot, wire::Encode(wire::Hello{wire::PROTOCOL_VERSION, "bench", "1.0", "bot"}),
+        Send(fleet, *bot, wire::Encode(wire::Hello{wire::PROTOCOL_VERSION, 0, "bench", "1.0", "bot"}),
              true);
         bot->phase = Bot::Phase::GREETING;
       }

@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/net/EmbeddedServer.h"
 #include "engine/net/EnetServerHost.h"
+#include "game/online/OnlineVersion.h"
+#include "game/online/RemoteCallNames.h"
 
 namespace {
 
@@ -50,8 +52,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 4000));
   app.add_option("--game-version", settings.requiredGameVersion,
                  "admit only this game version (default: any; versions never meet)");
+  settings.remoteCallNames = game::RemoteCallNames::All();
+  settings.contentVersion = game::OnlineVersion::CONTENT;
   app.add_option("--allow-call", settings.remoteCallNames,
-                 "an operation name that may be called remotely (repeatable)");
+                 "an operation name that may be called remotely, beside the game's own "
+                 "(repeatable)");
   app.add_option("--log-file", logFile, "also append the log to this file");
   CLI11_PARSE(app, argc, argv);
 

@@ -32,13 +32,15 @@ void EmbeddedServer::Stop() {
   thread_.join();
 }
 
-uint16_t EmbeddedServer::EnsureDefault() {
+uint16_t EmbeddedServer::EnsureDefault(int32_t contentVersion) {
   static std::mutex mutex;
   // Never destroyed: an exit handler stops it while the log it writes to still exists.
   static EmbeddedServer* server = nullptr;
   std::lock_guard lock(mutex);
   if (!server) {
-    server = new EmbeddedServer();
+    ServerSettings settings;
+    settings.contentVersion = contentVersion;
+    server = new EmbeddedServer(settings);
     if (server->Start("127.0.0.1", DEFAULT_PORT)) {
       Log::Info("net: started the embedded room server on 127.0.0.1:" +
                 std::to_string(DEFAULT_PORT));

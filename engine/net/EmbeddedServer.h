@@ -31,8 +31,9 @@ class EmbeddedServer {
   uint16_t Port() const { return port_; }
 
   // The port of the game's default loopback server, starting it in this process when no other
-  // process holds DEFAULT_PORT. It runs until the process ends.
-  static uint16_t EnsureDefault();
+  // process holds DEFAULT_PORT; one started here admits only `contentVersion` (0: any). It runs
+  // until the process ends.
+  static uint16_t EnsureDefault(int32_t contentVersion = 0);
 
  private:
   std::unique_ptr<EnetServerHost> host_;

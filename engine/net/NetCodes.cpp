@@ -48,6 +48,8 @@ const char* ErrorCodeName(ErrorCode code) {
       return "rate limited";
     case ErrorCode::UNKNOWN_OPERATION:
       return "unknown operation";
+    case ErrorCode::VERSION_MISMATCH:
+      return "version mismatch";
   }
   return "unknown";
 }

@@ -33,6 +33,7 @@ enum class ErrorCode : int32_t {
   NOT_ALLOWED = 8,      // ownership or membership refused it
   RATE_LIMITED = 9,
   UNKNOWN_OPERATION = 10,  // a remote call name the server does not know
+  VERSION_MISMATCH = 11,   // the room was made by a build of another content version
 };
 
 // How a random join picks among matching rooms.

@@ -116,8 +116,8 @@ void NetworkClient::Poll(const Handler& handler) {
     }
     switch (event.kind) {
       case TransportEvent::Kind::CONNECTED:
-        Send(wire::Hello{wire::PROTOCOL_VERSION, target_.appId, target_.gameVersion,
-                         target_.userName});
+        Send(wire::Hello{wire::PROTOCOL_VERSION, target_.contentVersion, target_.appId,
+                         target_.gameVersion, target_.userName});
         break;
       case TransportEvent::Kind::RECEIVED: {
         wire::DecodeResult decoded = wire::Decode(event.bytes);
@@ -219,6 +219,9 @@ void NetworkClient::Apply(const wire::WireMessage& message, const Handler& handl
       return;
     }
     state_ = ClientState::ON_MASTER;
+    if (failed->code == static_cast<int32_t>(ErrorCode::VERSION_MISMATCH)) {
+      Log::Warning("net: " + failed->text);
+    }
     Kind kind = Kind::JOIN_ROOM_FAILED;
     if (failed->operation == static_cast<int32_t>(RoomOperation::JOIN_RANDOM)) {
       kind = Kind::JOIN_RANDOM_FAILED;

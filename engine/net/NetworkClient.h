@@ -76,6 +76,8 @@ struct ConnectTarget {
   int timeoutMs = 5000;
   std::string appId;
   std::string gameVersion;
+  // The build's networked content; peers of other versions never share a room.
+  int32_t contentVersion = 0;
   std::string userName;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/net/NetworkService.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,18 @@ NetworkService& NetworkService::Current() {
 NetworkService* NetworkService::Find() {
   Engine* engine = Engine::TryCurrent();
   return engine ? engine->GetSystem<NetworkService>() : nullptr;
+}
+
+namespace {
+std::atomic<int32_t> contentVersion{0};
+}  // namespace
+
+void NetworkService::SetContentVersion(int32_t version) {
+  contentVersion = version;
+}
+
+int32_t NetworkService::ContentVersion() {
+  return contentVersion;
 }
 
 NetworkService::NetworkService()
@@ -45,12 +58,13 @@ bool NetworkService::Connect(const NetworkSettings& settings, const std::string&
   ConnectTarget target;
   target.appId = settings.appId;
   target.gameVersion = gameVersion;
+  target.contentVersion = ContentVersion();
   target.userName = settings.userName;
   target.timeoutMs = settings.connectTimeoutMs;
   target.port = EmbeddedServer::DEFAULT_PORT;
   if (settings.serverAddress.empty()) {
     if (!factory_) {
-      target.port = EmbeddedServer::EnsureDefault();
+      target.port = EmbeddedServer::EnsureDefault(target.contentVersion);
     }
   } else {
     std::string address = settings.serverAddress;

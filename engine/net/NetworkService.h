@@ -50,6 +50,12 @@ class NetworkService final : public EngineSystem {
   NetworkService();
   ~NetworkService() override;
 
+  // The build's content version, sent in every hello below the game's version text: builds whose
+  // networked templates or stream records differ never share a room, and a server of one
+  // version refuses the other with a clear message. Set once at start-up; 0 until then.
+  static void SetContentVersion(int32_t version);
+  static int32_t ContentVersion();
+
   // Where connections go; tests point it at an in-process server. Empty: ENet.
   void SetTransportFactory(NetworkClient::TransportFactory factory);
 

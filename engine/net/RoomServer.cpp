@@ -88,6 +88,12 @@ void RoomServer::Stalled(ClientId id, size_t queuedBytes) {
   }
 }
 
+void RoomServer::RefuseProtocol(Client& c, int32_t protocol) {
+  Cut(c, DisconnectCause::VERSION_MISMATCH,
+      "wire protocol " + std::to_string(protocol) + ", the server speaks wire protocol " +
+          std::to_string(wire::PROTOCOL_VERSION) + "; update the game or the server");
+}
+
 void RoomServer::Cut(Client& c, DisconnectCause cause, const std::string& why) {
   Log::Warning("net server: " + Describe(c) + ": " + why + "; disconnected");
   ClientId id = c.id;
@@ -145,6 +151,14 @@ void RoomServer::Receive(ClientId id, const uint8_t* data, size_t size) {
     return;
   }
   wire::DecodeResult decoded = wire::Decode(data, size);
+  if (decoded.status == wire::DecodeStatus::MALFORMED && !c.greeted) {
+    // Another wire version's hello need not decode here; it is told apart from garbage.
+    std::optional<int32_t> protocol = wire::PeekHelloProtocol(data, size);
+    if (protocol && *protocol != wire::PROTOCOL_VERSION) {
+      RefuseProtocol(c, *protocol);
+      return;
+    }
+  }
   if (decoded.status == wire::DecodeStatus::MALFORMED) {
     Cut(c, DisconnectCause::SERVER_DISCONNECT,
         "malformed packet of " + std::to_string(size) + " bytes (" + decoded.error + ")");
@@ -295,9 +309,7 @@ void RoomServer::Handle(Client& c, wire::Hello& m) {
     return;
   }
   if (m.protocol != wire::PROTOCOL_VERSION) {
-    Cut(c, DisconnectCause::VERSION_MISMATCH,
-        "protocol " + std::to_string(m.protocol) + ", the server speaks " +
-            std::to_string(wire::PROTOCOL_VERSION));
+    RefuseProtocol(c, m.protocol);
     return;
   }
   // Lengths first: the version text below goes into the log.
@@ -313,8 +325,16 @@ void RoomServer::Handle(Client& c, wire::Hello& m) {
             settings_.requiredGameVersion + "\"");
     return;
   }
+  if (settings_.contentVersion != 0 && m.contentVersion != settings_.contentVersion) {
+    Cut(c, DisconnectCause::VERSION_MISMATCH,
+        "content version " + std::to_string(m.contentVersion) +
+            ", the server runs content version " + std::to_string(settings_.contentVersion) +
+            "; players of both builds cannot meet");
+    return;
+  }
   c.greeted = true;
   c.scope = m.appId + '\n' + m.gameVersion;
+  c.contentVersion = m.contentVersion;
   c.userName = m.userName;
   Send(c, wire::Welcome{static_cast<int32_t>(c.id)});
 }
@@ -326,8 +346,8 @@ RoomServer::Room* RoomServer::PickRandom(const Client& c, const wire::JoinRandom
   for (auto& [name, room] : rooms_) {
     Room& r = *room;
     int cap = r.maxPlayers > 0 ? r.maxPlayers : settings_.limits.maxPlayersPerRoom;
-    if (r.scope != c.scope || !(r.lobby == m.lobby) || !r.open || !r.visible ||
-        static_cast<int>(r.members.size()) >= cap) {
+    if (r.scope != c.scope || r.contentVersion != c.contentVersion || !(r.lobby == m.lobby) ||
+        !r.open || !r.visible || static_cast<int>(r.members.size()) >= cap) {
       continue;
     }
     if (m.expectedMaxPlayers != 0 && m.expectedMaxPlayers != r.maxPlayers) {
@@ -429,6 +449,7 @@ void RoomServer::Handle(Client& c, wire::CreateRoom& m) {
   auto room = std::make_unique<Room>();
   room->name = name;
   room->scope = c.scope;
+  room->contentVersion = c.contentVersion;
   room->lobby = m.lobby;
   room->properties.Merge(m.options.customProperties);
   room->lobbyKeys = m.options.lobbyKeys;
@@ -455,6 +476,13 @@ void RoomServer::Handle(Client& c, wire::JoinRoom& m) {
     return;
   }
   Room& room = *it->second;
+  if (room.contentVersion != c.contentVersion) {
+    Fail(c, RoomOperation::JOIN, ErrorCode::VERSION_MISMATCH,
+         "room \"" + room.name + "\" runs content version " + std::to_string(room.contentVersion) +
+             ", this game has content version " + std::to_string(c.contentVersion) +
+             "; players of both builds cannot meet");
+    return;
+  }
   int cap = room.maxPlayers > 0 ? room.maxPlayers : settings_.limits.maxPlayersPerRoom;
   if (!room.open) {
     Fail(c, RoomOperation::JOIN, ErrorCode::ROOM_CLOSED, "room \"" + room.name + "\" is closed");

@@ -41,6 +41,8 @@ struct ServerSettings {
   ServerLimits limits;
   // Empty: clients of any game version are admitted, and versions never meet in a room.
   std::string requiredGameVersion;
+  // 0: clients of any content version are admitted; they never meet in a room either.
+  int32_t contentVersion = 0;
   // Operations that may be called remotely, beside those of RemoteCallRegistry.
   std::vector<std::string> remoteCallNames;
   // 0: seeded at random. Random matching picks with it.
@@ -99,6 +101,7 @@ class RoomServer {
   struct Room {
     std::string name;
     std::string scope;
+    int32_t contentVersion = 0;
     wire::Lobby lobby;
     PropertyTable properties;
     std::vector<std::string> lobbyKeys;
@@ -117,6 +120,7 @@ class RoomServer {
     std::string address;
     bool greeted = false;
     std::string scope;  // app id and game version
+    int32_t contentVersion = 0;
     std::string userName;
     Room* room = nullptr;
     int32_t actor = 0;
@@ -168,6 +172,7 @@ class RoomServer {
   void Fail(Client& c, RoomOperation op, ErrorCode code, const std::string& text);
   void Refuse(Client& c, const char* request, ErrorCode code, const std::string& text);
   void Cut(Client& c, DisconnectCause cause, const std::string& why);
+  void RefuseProtocol(Client& c, int32_t protocol);
   // Counts a dropped message; true when the client was cut for flooding.
   bool CountDrop(Client& c, double now, const std::string& why);
   std::string Describe(const Client& c) const;

@@ -370,6 +370,27 @@ std::vector<uint8_t> Encode(const WireMessage& message) {
   return std::vector<uint8_t>(begin, begin + buffer.size());
 }
 
+std::optional<int32_t> PeekHelloProtocol(const uint8_t* data, size_t size) {
+  try {
+    size_t offset = 0;
+    msgpack::unpack_limit limit(MAX_ARRAY, MAX_MAP, MAX_TEXT, 0, MAX_EXT, MAX_DEPTH);
+    msgpack::object_handle handle =
+        msgpack::unpack(reinterpret_cast<const char*>(data), size, offset, nullptr, nullptr, limit);
+    const msgpack::object& root = handle.get();
+    static const uint64_t HELLO = WireMessage(Hello{}).index();
+    if (root.type != msgpack::type::ARRAY || root.via.array.size < 2 ||
+        root.via.array.ptr[0].type != msgpack::type::POSITIVE_INTEGER ||
+        root.via.array.ptr[0].via.u64 != HELLO ||
+        root.via.array.ptr[1].type != msgpack::type::POSITIVE_INTEGER ||
+        root.via.array.ptr[1].via.u64 > INT32_MAX) {
+      return std::nullopt;
+    }
+    return static_cast<int32_t>(root.via.array.ptr[1].via.u64);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 DecodeResult Decode(const uint8_t* data, size_t size) {
   DecodeResult result;
   try {

@@ -28,4 +28,8 @@ inline DecodeResult Decode(const std::vector<uint8_t>& bytes) {
   return Decode(bytes.data(), bytes.size());
 }
 
+// The wire version of a hello of any version (whose other fields may not decode here); none
+// when the bytes are no hello.
+std::optional<int32_t> PeekHelloProtocol(const uint8_t* data, size_t size);
+
 }  // namespace engine::wire

@@ -16,7 +16,9 @@
 
 namespace engine::wire {
 
-constexpr int32_t PROTOCOL_VERSION = 1;
+// The wire version: raised whenever a message's layout changes. Every version starts its hello
+// with it, so a server tells another version apart from garbage (see PeekHelloProtocol).
+constexpr int32_t PROTOCOL_VERSION = 2;
 
 // Parts shared by several messages.
 struct Lobby {
@@ -98,12 +100,14 @@ struct Spawn {
 // Client to server.
 struct Hello {
   int32_t protocol = PROTOCOL_VERSION;
+  // The build's networked content (templates, their data and stream records); 0: unversioned.
+  int32_t contentVersion = 0;
   std::string appId;
   std::string gameVersion;
   std::string userName;
   template <class V>
   void Fields(V& v) {
-    v(protocol), v(appId), v(gameVersion), v(userName);
+    v(protocol), v(contentVersion), v(appId), v(gameVersion), v(userName);
   }
   bool operator==(const Hello&) const = default;
 };

@@ -55,10 +55,11 @@ class RoomServerTest : public ::testing::Test {
     return *clients.back();
   }
   NetTestClient& Connect(const std::string& version = "1.0",
-                         const std::string& address = "127.0.0.1") {
+                         const std::string& address = "127.0.0.1", int32_t contentVersion = 0) {
     NetTestClient& c = Add(address);
     ConnectTarget target;
     target.gameVersion = version;
+    target.contentVersion = contentVersion;
     target.userName = "p" + std::to_string(clients.size());
     c.client.Connect(target);
     Pump();
@@ -121,6 +122,53 @@ TEST_F(RoomServerTest, VersionsNeverMeetWithoutARequiredVersion) {
   b.client.JoinRandomRoom(RoomKeys(1, "m1"), 20, MatchMode::RANDOM, LOBBY);
   Pump();
   EXPECT_TRUE(b.Heard("random-failed:" + std::to_string(static_cast<int>(ErrorCode::NO_MATCH))));
+}
+
+// Builds with other networked templates would misread each other's objects and streams.
+TEST_F(RoomServerTest, ContentVersionsNeverShareARoomAndARefusalSaysWhy) {
+  NetTestClient& a = Connect("1.0", "127.0.0.1", 3);
+  a.client.CreateRoom(Room(1, "m1", 20), LOBBY);
+  Pump();
+  NetTestClient& b = Connect("1.0", "127.0.0.1", 4);
+  LogCapture log;
+  b.client.JoinRoom(a.client.Room()->Name());
+  Pump();
+  std::string mismatch = std::to_string(static_cast<int>(ErrorCode::VERSION_MISMATCH));
+  EXPECT_TRUE(b.Heard("join-failed:" + mismatch));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::WARNING, "runs content version 3, this game has content version 4"));
+  b.client.JoinRandomRoom(RoomKeys(1, "m1"), 20, MatchMode::RANDOM, LOBBY);
+  Pump();
+  EXPECT_TRUE(b.Heard("random-failed:" + std::to_string(static_cast<int>(ErrorCode::NO_MATCH))));
+  EXPECT_EQ(Server().Server().FindRoom(a.client.Room()->Name())->playerCount, 1);
+}
+
+TEST_F(RoomServerTest, AServerOfOneContentVersionRefusesAnotherAtTheHello) {
+  settings.contentVersion = 3;
+  LogCapture log;
+  EXPECT_EQ(Connect("1.0", "127.0.0.1", 3).Take(), (Lines{"master"}));
+  NetTestClient& other = Connect("1.0", "127.0.0.1", 4);
+  EXPECT_EQ(other.Take(), (Lines{"failed:version mismatch", "disconnected", "clean-up"}));
+  // Both ends say it: the server's line and the client's own.
+  EXPECT_TRUE(
+      log.Contains("net server: client 2 (127.0.0.1): content version 4, the server runs "
+                   "content version 3"));
+  EXPECT_TRUE(log.Contains("net: the server closed the connection: content version 4"));
+}
+
+TEST_F(RoomServerTest, AHelloOfAnotherWireLayoutGetsTheVersionNotMalformed) {
+  NetTestClient& old = Add();
+  old.client.Connect(ConnectTarget{});
+  LogCapture log;
+  // A hello as the first wire protocol laid it out (no content version), sent in place of ours.
+  std::vector<uint8_t> hello = {0x95, 0x00, 0x01, 0xA3, 'a', 'p', 'p', 0xA3,
+                                '1',  '.',  '0',  0xA3, 'b', 'o', 't'};
+  ASSERT_EQ(wire::Decode(hello).status, wire::DecodeStatus::MALFORMED);
+  old.SendRaw(hello);
+  Pump();
+  EXPECT_TRUE(
+      log.Contains(LogLevel::WARNING, "wire protocol 1, the server speaks wire protocol 2"));
+  EXPECT_FALSE(log.Contains("malformed"));
 }
 
 struct MatchCase {

@@ -35,7 +35,7 @@ std::vector<NetValue> EveryValueType() {
 TEST(WireCodecTest, EveryMessageSurvivesARoundTrip) {
   Spawn spawn{"CarTemplate", {1001, 1002}, {1, 2, 3}, {0, 0.7f, 0, 0.7f}, 0, EveryValueType()};
   std::vector<WireMessage> messages = {
-      Hello{PROTOCOL_VERSION, "app", "1.0", "bot"},
+      Hello{PROTOCOL_VERSION, 3, "app", "1.0", "bot"},
       JoinRandom{{3, ""}, SampleTable(), 20, 2, SampleTable()},
       CreateRoom{"", {3, ""}, {SampleTable(), {"room_type", "room_map"}, 20, true, false}, {}},
       JoinRoom{"room-1", SampleTable()},

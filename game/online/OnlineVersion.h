@@ -1,0 +1,14 @@
+// What two builds must share to play together, beside the game's version text "1.0" and the
+// engine's wire protocol: the networked content (the templates instantiated by name, their
+// instantiation data and the stream records). Raise it with any change to one of them.
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+struct OnlineVersion {
+  static constexpr int32_t CONTENT = 1;
+};
+
+}  // namespace game
