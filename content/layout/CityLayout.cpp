@@ -1,6 +1,8 @@
 #include "content/layout/CityLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
@@ -23,6 +25,116 @@ std::string GraphProblem(const std::vector<LayoutPathPoint>& points, std::string
     }
   }
   return {};
+}
+
+// Far beyond any city the generator makes, and well inside what the physics and the renderer's
+// floats hold.
+constexpr float MAX_EXTENT = 100'000.0f;
+constexpr float MAX_LANE_WIDTH = 10.0f;
+constexpr int MAX_LANES = 8;
+
+// Collects the first value out of its range, naming it by its path in the layout.
+class RangeCheck {
+ public:
+  void Value(const std::string& path, float value, float low, float high, bool lowIncluded) {
+    bool inside =
+        std::isfinite(value) && (lowIncluded ? value >= low : value > low) && value <= high;
+    if (!inside && problem.empty()) {
+      problem = path + " " + Number(value) + " outside " + (lowIncluded ? "[" : "(") + Number(low) +
+                ", " + Number(high) + "]";
+    }
+  }
+  void Coordinate(const std::string& path, float value) {
+    Value(path, value, -MAX_EXTENT, MAX_EXTENT, true);
+  }
+  void Point(const std::string& path, const LayoutPoint& p) {
+    Coordinate(path + ".x", p.x);
+    Coordinate(path + ".y", p.y);
+    Coordinate(path + ".z", p.z);
+  }
+  void Rect(const std::string& path, const LayoutRect& r) {
+    Coordinate(path + ".x", r.x);
+    Coordinate(path + ".z", r.z);
+    Value(path + ".width", r.width, 0, MAX_EXTENT, false);
+    Value(path + ".depth", r.depth, 0, MAX_EXTENT, false);
+    Value(path + ".yaw", r.yaw, -360, 360, true);
+  }
+  void Slab(const std::string& path, float bottom, float top) {
+    Coordinate(path + ".bottom", bottom);
+    Value(path + ".top", top, bottom, MAX_EXTENT, true);
+  }
+  void LaneWidth(const std::string& path, float width) {
+    Value(path, width, 0, MAX_LANE_WIDTH, false);
+  }
+
+  std::string problem;
+
+ private:
+  static std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+    return text;
+  }
+};
+
+template <class T, class F>
+void Each(const std::vector<T>& items, const char* name, F&& check) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    check(std::string(name) + "[" + std::to_string(i) + "]", items[i]);
+  }
+}
+
+// The numbers the builders take on trust: sizes that must be positive, coordinates that must
+// stay inside the world, counts that must be small.
+std::string RangeProblem(const CityLayout& layout) {
+  RangeCheck check;
+  check.Rect("bounds", layout.bounds);
+  check.LaneWidth("laneWidth", layout.laneWidth);
+  check.Value("kerbHeight", layout.kerbHeight, 0, 1, true);
+  Each(layout.blocks, "blocks",
+       [&](const std::string& at, const LayoutBlock& b) { check.Rect(at + ".rect", b.rect); });
+  Each(layout.roads, "roads", [&](const std::string& at, const LayoutRoad& r) {
+    check.Point(at + ".from", r.from);
+    check.Point(at + ".to", r.to);
+    check.Value(at + ".lanes", static_cast<float>(r.lanes), 1, MAX_LANES, true);
+    check.LaneWidth(at + ".laneWidth", r.laneWidth);
+  });
+  Each(layout.surfaces, "surfaces", [&](const std::string& at, const LayoutSurface& s) {
+    check.Rect(at + ".rect", s.rect);
+    check.Slab(at, s.bottom, s.top);
+  });
+  Each(layout.solids, "solids", [&](const std::string& at, const LayoutSolid& s) {
+    check.Rect(at + ".rect", s.rect);
+    check.Slab(at, s.bottom, s.top);
+  });
+  Each(layout.waters, "waters", [&](const std::string& at, const LayoutWater& w) {
+    check.Rect(at + ".rect", w.rect);
+    check.Slab(at, w.bottom, w.level);
+  });
+  Each(layout.lamps, "lamps", [&](const std::string& at, const LayoutLamp& l) {
+    check.Point(at + ".position", l.position);
+    check.Value(at + ".yaw", l.yaw, -360, 360, true);
+  });
+  Each(layout.trees, "trees", [&](const std::string& at, const LayoutTree& t) {
+    check.Point(at + ".position", t.position);
+    check.Value(at + ".height", t.height, 0, 200, false);
+    check.Value(at + ".crownRadius", t.crownRadius, 0, 50, false);
+  });
+  Each(layout.places, "places", [&](const std::string& at, const LayoutPlace& p) {
+    check.Point(at + ".position", p.position);
+    check.Value(at + ".yaw", p.yaw, -360, 360, true);
+  });
+  for (auto [points, graph] : {std::pair{&layout.trafficPoints, "trafficPoints"},
+                               std::pair{&layout.walkPoints, "walkPoints"}}) {
+    Each(*points, graph, [&](const std::string& at, const LayoutPathPoint& p) {
+      check.Point(at + ".position", p.position);
+    });
+  }
+  Each(layout.routes, "routes", [&](const std::string& at, const LayoutRoute& r) {
+    Each(r.points, "points",
+         [&](const std::string& point, const LayoutPoint& p) { check.Point(at + "." + point, p); });
+  });
+  return check.problem;
 }
 
 }  // namespace
@@ -116,6 +228,11 @@ std::optional<CityLayout> CityLayoutFromText(std::string_view text, std::string_
       engine::Log::Error(std::string(source) + ": " + problem);
       return std::nullopt;
     }
+  }
+  problem = RangeProblem(layout);
+  if (!problem.empty()) {
+    engine::Log::Error(std::string(source) + ": " + problem);
+    return std::nullopt;
   }
   return layout;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <queue>
 #include <set>
 
@@ -113,6 +114,34 @@ TEST_F(CityGeneratorTest, BrokenTextIsRefusedWithOneLineNamingTheProblem) {
     EXPECT_FALSE(content::CityLayoutFromText(c.text, "test layout")) << c.text;
     EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "test layout")) << c.text;
     EXPECT_TRUE(log.Contains(c.logged)) << c.text;
+  }
+  engine::Log::SetConsoleEnabled(true);
+}
+
+// The builders trust the layout's numbers: a size or a lane out of range is refused by name.
+TEST_F(CityGeneratorTest, NumbersOutOfRangeAreRefusedWithOneLineNamingThem) {
+  struct Case {
+    std::function<void(content::CityLayout&)> damage;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {[](auto& c) { c.bounds.width = -1e30f; }, "bounds.width -1e+30 outside (0, 100000]"},
+      {[](auto& c) { c.roads.at(0).laneWidth = 0; }, "roads[0].laneWidth 0 outside (0, 10]"},
+      {[](auto& c) { c.laneWidth = 0; }, "laneWidth 0 outside"},
+      {[](auto& c) { c.roads.at(1).lanes = 0; }, "roads[1].lanes 0 outside [1, 8]"},
+      {[](auto& c) { c.solids.at(2).top = c.solids.at(2).bottom - 1; }, "solids[2].top"},
+      {[](auto& c) { c.surfaces.at(0).rect.depth = 0; }, "surfaces[0].rect.depth 0"},
+      {[](auto& c) { c.places.at(0).position.x = 1e9f; }, "places[0].position.x"},
+      {[](auto& c) { c.trees.at(0).height = -5; }, "trees[0].height"},
+  };
+  engine::Log::SetConsoleEnabled(false);
+  for (const Case& c : cases) {
+    content::CityLayout layout = City();
+    c.damage(layout);
+    engine::LogCapture log;
+    EXPECT_FALSE(content::CityLayoutFromText(content::CityLayoutToText(layout), "test layout"))
+        << c.logged;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "test layout: " + c.logged)) << c.logged;
   }
   engine::Log::SetConsoleEnabled(true);
 }
