@@ -206,6 +206,16 @@ void NetworkClient::Apply(const wire::WireMessage& message, const Handler& handl
       player->isMaster = entry.actor == snapshot.masterActor;
       room_.players[entry.actor] = player;
     }
+    if (room_.players.count(joined->localActor) == 0) {
+      // A server that leaves the joiner out of its own room: the local player is there all
+      // the same, so the game always finds itself.
+      Log::Warning("net: the server's room list lacks the local actor " +
+                   std::to_string(joined->localActor));
+      local_->actor = joined->localActor;
+      local_->inRoom = true;
+      local_->isMaster = joined->localActor == snapshot.masterActor;
+      room_.players[joined->localActor] = local_;
+    }
     ownViews_.clear();
     nextView_ = 1;
     state_ = ClientState::IN_ROOM;
@@ -244,6 +254,9 @@ void NetworkClient::Apply(const wire::WireMessage& message, const Handler& handl
       Log::Warning("net: the server refused a request: " + notice->text);
     }
   } else if (auto* entered = std::get_if<wire::PlayerEntered>(&message)) {
+    if (entered->player.actor == local_->actor) {
+      return;  // the local player never enters again
+    }
     auto player = std::make_shared<PlayerState>();
     player->actor = entered->player.actor;
     player->userName = entered->player.userName;

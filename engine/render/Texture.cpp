@@ -4,7 +4,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -22,6 +24,14 @@ std::shared_ptr<Texture> FromTopDown(const unsigned char* rgba, int width, int h
   }
   texture->SetPixels(std::move(pixels));
   return texture;
+}
+
+// A header may claim any size, and the decoder would try to hold it: past this the image is
+// refused before decoding (a 4096 x 4096 image is 64 MB of pixels).
+constexpr int64_t MAX_PIXELS = 4096 * 4096;
+
+bool SizeAllowed(int width, int height) {
+  return width > 0 && height > 0 && int64_t{width} * height <= MAX_PIXELS;
 }
 
 }  // namespace
@@ -42,6 +52,12 @@ std::shared_ptr<Texture> Texture::White() {
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
   int width = 0, height = 0, channels = 0;
+  if (stbi_info(path.c_str(), &width, &height, &channels) && !SizeAllowed(width, height)) {
+    Log::Warning("Texture: image \"" + path + "\" claims " + std::to_string(width) + " x " +
+                 std::to_string(height) + " pixels, over the cap of " + std::to_string(MAX_PIXELS) +
+                 "; using white");
+    return White();
+  }
   unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
   if (!data) {
     Log::Warning("Texture: cannot read image \"" + path + "\" (" + stbi_failure_reason() +
@@ -56,6 +72,12 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes) {
   int width = 0, height = 0, channels = 0;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
+      (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                             &channels) &&
+       !SizeAllowed(width, height))) {
+    return nullptr;
+  }
   unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                               &height, &channels, 4);
   if (!data) {

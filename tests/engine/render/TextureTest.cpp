@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/TextureLibrary.h"
@@ -31,6 +33,22 @@ TEST(TextureTest, MissingFileGivesWhiteAndOneLine) {
   EXPECT_EQ(t, Texture::White());
   EXPECT_TRUE(log.Contains(LogLevel::WARNING, "/no/such/picture.png"));
   EXPECT_EQ(Texture::Decode({1, 2, 3}), nullptr);
+}
+
+// A header alone may claim a gigabyte of pixels; the image is refused before it is decoded.
+TEST(TextureTest, AnImageClaimingTooManyPixelsIsRefusedUnread) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1A, '\n',  // signature
+                              0,    0,   0,    13,   'I',  'H',  'D',  'R',   // header chunk
+                              0,    0,   0x3E, 0x80, 0,    0,    0x3E, 0x80,  // 16000 x 16000
+                              8,    6,   0,    0,    0,    0,    0,    0,    0};
+  EXPECT_EQ(Texture::Decode(png), nullptr);
+  auto path = std::filesystem::temp_directory_path() / "citydrive_texture_huge.png";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  LogCapture log;
+  EXPECT_EQ(Texture::LoadFile(path.string()), Texture::White());
+  std::filesystem::remove(path);
+  EXPECT_TRUE(log.Contains(LogLevel::WARNING, "claims 16000 x 16000 pixels, over the cap"));
 }
 
 TEST(TextureTest, VersionMovesWithEveryChangeAndOutsidePixelsAreIgnored) {
