@@ -2,7 +2,42 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/render/QualitySettings.h"
+
 namespace app {
+
+namespace {
+
+std::string QualityNames() {
+  std::string out;
+  for (const std::string& name : engine::QualitySettings::Names()) {
+    out += (out.empty() ? "" : ", ") + name;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<float> ParseClock(std::string_view text) {
+  int hours = 0, minutes = 0;
+  auto colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() != colon + 3) {
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i != colon && (text[i] < '0' || text[i] > '9')) {
+      return std::nullopt;
+    }
+  }
+  for (size_t i = 0; i < colon; ++i) {
+    hours = hours * 10 + (text[i] - '0');
+  }
+  minutes = (text[colon + 1] - '0') * 10 + (text[colon + 2] - '0');
+  if (hours > 23 || minutes > 59) {
+    return std::nullopt;
+  }
+  return static_cast<float>(hours) + static_cast<float>(minutes) / 60.0f;
+}
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   Options options;
@@ -24,6 +59,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 8192));
   cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+  cli.add_option("--quality", options.quality,
+                 "Graphics quality level, kept like the setting (" + QualityNames() + ")")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            return engine::QualitySettings::Find(name) < 0 ? "no such quality level" : "";
+          },
+          "LEVEL"));
+  std::string timeOfDay;
+  cli.add_option("--time-of-day", timeOfDay,
+                 "Hold the sun and the city's lights at this time, HH:MM (e.g. 22:30 for night)")
+      ->check(CLI::Validator(
+          [](std::string& text) { return ParseClock(text) ? "" : "expected HH:MM"; }, "HH:MM"));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -31,6 +78,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     return std::nullopt;
   }
   options.analyticsOff = analytics == "off";
+  if (!timeOfDay.empty()) {
+    options.timeOfDay = ParseClock(timeOfDay);
+  }
   return options;
 }
 

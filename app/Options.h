@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -18,7 +19,12 @@ struct Options {
   int width = 1280;
   int height = 720;
   unsigned seed = 0;
+  std::optional<std::string> quality;  // a graphics quality level's name
+  std::optional<float> timeOfDay;      // hours, 0 to 24: the sun and the city's lights held there
 };
+
+// "HH:MM" (00:00 to 23:59) as hours; nullopt for anything else.
+std::optional<float> ParseClock(std::string_view text);
 
 // Parses argv. Returns the exit code in `exitCode` when the program should stop now
 // (--help, or a bad flag, which is reported on stderr).

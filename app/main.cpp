@@ -9,6 +9,7 @@
 #include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     return exitCode;
   }
   std::optional<std::filesystem::path> progressFile = app::InstallProgressStore(options->prefsPath);
+  if (options->quality) {
+    engine::QualitySettings::SetLevel(engine::QualitySettings::Find(*options->quality));
+  }
   engine::Engine engine;
   engine::LocalServices::Install(
       {progressFile.value_or(std::filesystem::path()),

@@ -1,8 +1,17 @@
-// Frames per second of the render test scene (a lit box under a fogged sky, a UI image and a
-// text) drawn off-screen at 1280x720, with N extra buildings to show how draw calls scale.
+// Frames per second drawn off-screen at 1280x720. RenderCityView: the city from the street
+// before the gas station (pumps, canopy, a street with parked cars and people), drawn at each
+// quality level and, as the baseline in the same run, with every effect the lit city added
+// (shadows, tone mapping, sky ambient, textures) turned off ("Plain"); the `vsPlain` counter is
+// the level's frame rate over the baseline's. RenderTestScene: a lit box under a fogged sky, a
+// UI image and a text, with N extra buildings to show how draw calls scale.
 // Needs an OpenGL 3.3 context (Mesa's llvmpipe will do, under Xvfb or the offscreen driver).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "content/CityPlace.h"
+#include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -10,11 +19,13 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/gl/AtlasTextMeasurer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlSurface.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -98,6 +109,79 @@ void RenderTestScene(benchmark::State& state) {
   }
   Log::SetConsoleEnabled(true);
 }
+constexpr int PLAIN = -1;
+
+QualityLevel LevelFor(int index) {
+  return index == PLAIN ? QualityLevel::Plain()
+                        : QualitySettings::Levels()[static_cast<size_t>(index)];
+}
+
+// The baseline's frame rate, measured once per run before the levels.
+double& PlainFps() {
+  static double fps = 0;
+  return fps;
+}
+
+void RenderCityView(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  auto surface = GlSurface::Create({"bench", WIDTH, HEIGHT, false, false, false, false});
+  if (!surface) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  {
+    Engine engine;
+    InputSystem::Current().SetScreenSize(WIDTH, HEIGHT);
+    UiSystem::Current().SetTextMeasurer(std::make_shared<AtlasTextMeasurer>());
+    GlRenderer renderer;
+    RenderSystem::Current().SetBackend(&renderer);
+    content::RegisterAll();
+    SceneManager::Current().LoadScene(SceneManager::BuildIndexOf("City"));
+    engine.Step(30);  // the city's people and cars come out
+    content::CityPlace* place = content::CityPlace::Find("gas_station");
+    if (!place) {
+      state.SkipWithError("the city has no gas station");
+      return;
+    }
+    Transform& spot = place->OwnerTransform();
+    SceneObject& eye = engine.CreateObject("BenchEye");
+    eye.transform.SetPosition(spot.Position() - spot.Forward() * 24 + Vector3{0, 4, 0});
+    eye.transform.LookAt(spot.Position() + Vector3{0, 1, 0});
+    auto& camera = eye.AddComponent<Camera>();
+    camera.depth = 1000;
+    camera.farClipPlane = 1200;
+    int index = static_cast<int>(state.range(0));
+    renderer.ForceLevel(LevelFor(index));
+    RenderSystem& frame = RenderSystem::Current();
+    frame.UpdateVisibility();
+    renderer.Render(frame);  // uploads outside the timing
+    renderer.Finish();
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      renderer.Render(frame);
+      renderer.Finish();
+    }
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    double fps = static_cast<double>(state.iterations()) / std::max(1e-9, spent.count());
+    if (index == PLAIN) {
+      PlainFps() = fps;
+    } else if (PlainFps() > 0) {
+      state.counters["vsPlain"] = fps / PlainFps();
+    }
+    state.counters["fps"] = fps;
+    state.counters["drawCalls"] = renderer.DrawCallCount();
+    state.counters["shadowCasters"] = renderer.ShadowCasterCount();
+    state.SetLabel(LevelFor(index).name);
+    RenderSystem::Current().SetBackend(nullptr);
+  }
+  Log::SetConsoleEnabled(true);
+}
+BENCHMARK(RenderCityView)
+    ->DenseRange(PLAIN, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
 BENCHMARK(RenderTestScene)
     ->Arg(0)
     ->Arg(200)

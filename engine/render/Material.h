@@ -23,6 +23,8 @@ class Material final : public Trackable {
   static constexpr std::string_view MAIN_COLOR = "_Color";
   static constexpr std::string_view MAIN_TEXTURE = "_MainTex";
   static constexpr std::string_view EMISSION_COLOR = "_EmissionColor";
+  // Lit shaders multiply the emission colour by this texture (white when unset).
+  static constexpr std::string_view EMISSION_MAP = "_EmissionMap";
 
   explicit Material(std::string_view shaderName = Shader::STANDARD, std::string name = "");
   // A copy holds the same property values and is a new material.

@@ -1,5 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -28,13 +30,35 @@ int LevelCount() {
 }  // namespace
 
 const std::vector<QualityLevel>& QualitySettings::Levels() {
+  // name, lod, lights, shadow texels, shadow metres, taps, mip skip, samples
   static const std::vector<QualityLevel> levels = {
-      {"Low", 0.5f, 1},
-      {"Medium", 0.75f, 2},
-      {"High", 1.0f, 4},
-      {"Ultra", 1.5f, 8},
+      {"Low", 0.5f, 1, 1024, 60, 1, 1, 0},
+      {"Medium", 0.75f, 2, 1024, 80, 4, 0, 0},
+      {"High", 1.0f, 4, 2048, 110, 4, 0, 0},
+      {"Ultra", 1.5f, 8, 2048, 160, 4, 0, 4},
   };
   return levels;
+}
+
+QualityLevel QualityLevel::Plain() {
+  QualityLevel plain{"Plain", 1.0f, 4};
+  plain.toneMapping = false;
+  plain.textures = false;
+  return plain;
+}
+
+int QualitySettings::Find(std::string_view name) {
+  const auto& levels = Levels();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const std::string& n = levels[i].name;
+    if (n.size() == name.size() &&
+        std::equal(n.begin(), n.end(), name.begin(), [](unsigned char a, unsigned char b) {
+          return std::tolower(a) == std::tolower(b);
+        })) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 std::vector<std::string> QualitySettings::Names() {

@@ -1,7 +1,10 @@
 // The graphics quality levels, lowest first, and the current one. The level-of-detail bias of
-// a level is the factor game code applies to its cull distances; the pixel light count bounds
-// the point and spot lights that light a surface. The chosen level is kept in the preference
-// store, so it survives restarts. Process-wide, like the window.
+// a level scales the cameras' per-layer draw distances; the pixel light count bounds the point
+// and spot lights that light a surface. A level also picks the sun's shadow map (resolution,
+// distance covered from the camera, filter taps), the texture size (mip levels skipped), the
+// window's multisampling (read when the window opens) and whether lighting is linear with a
+// tone map and sky-driven ambient. The chosen level is kept in the preference store, so it
+// survives restarts. Process-wide, like the window.
 #pragma once
 
 #include <string>
@@ -14,6 +17,16 @@ struct QualityLevel {
   std::string name;
   float lodBias = 1.0f;
   int pixelLightCount = 4;
+  int shadowResolution = 0;  // texels a side; 0: no shadows
+  float shadowDistance = 0;  // metres from the camera that receive shadows
+  int shadowTaps = 1;        // 1 or 4 filtered lookups
+  int textureMipSkip = 0;    // 1 draws mip-mapped textures at half size
+  int antialiasing = 0;      // samples per pixel; 0 and 1 mean none
+  bool toneMapping = true;   // linear lighting, tone map, gamma and ambient from the sky
+  bool textures = true;      // false draws every surface in its plain colour
+
+  // Everything off that the lit city added over plain colours: the renderer's baseline.
+  static QualityLevel Plain();
 };
 
 class QualitySettings {
@@ -31,6 +44,8 @@ class QualitySettings {
   static const QualityLevel& Current() { return Levels()[static_cast<size_t>(CurrentLevel())]; }
   static float LodBias() { return Current().lodBias; }
   static int PixelLightCount() { return Current().pixelLightCount; }
+  // The level named `name` (any case); -1 when none is.
+  static int Find(std::string_view name);
 };
 
 }  // namespace engine

@@ -41,6 +41,8 @@ class Texture final : public Trackable {
 
   FilterMode filterMode = FilterMode::BILINEAR;
   WrapMode wrapMode = WrapMode::REPEAT;
+  // Filtered through a mip chain (made by the backend): surfaces seen from afar and aslant.
+  bool mipmaps = false;
 
   // Bumped on every pixel change, so a backend knows when to upload again.
   std::uint64_t Version() const { return version_; }

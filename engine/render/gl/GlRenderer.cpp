@@ -19,6 +19,7 @@
 #include "engine/render/gl/GlQuadBatch.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlShadowMap.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -29,6 +30,11 @@ constexpr int COLLECT_EVERY_FRAMES = 120;
 // How far the sky's lower part fades into the fog colour: the fog seen over this distance.
 constexpr float SKY_FOG_METRES = 150.0f;
 constexpr float FLARE_SCREEN_FRACTION = 0.12f;
+// Meshes flatter than this cast no shadow worth a draw (ground slabs, road markings).
+constexpr float MIN_CASTER_HEIGHT = 0.2f;
+// How many shadow texels a receiver is looked up off its surface.
+constexpr float SHADOW_NORMAL_OFFSET_TEXELS = 1.5f;
+enum TextureUnit { MAIN_UNIT = 0, SHADOW_UNIT = 1, EMISSION_UNIT = 2 };
 
 enum QuadMode { TEXTURED = 0, GLOW = 1, ALPHA_ONLY = 2 };
 
@@ -47,6 +53,19 @@ float DistanceToBox(Vector3 p, const Bounds& b) {
   Vector3 nearest{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y),
                   std::clamp(p.z, lo.z, hi.z)};
   return Vector3::Distance(p, nearest);
+}
+
+// The layer's draw distance scaled by the quality level (only where the camera sets one).
+float DrawDistance(const Camera& camera, int layer, float lodBias) {
+  float set = layer >= 0 && layer < LayerMask::LAYER_COUNT
+                  ? camera.LayerCullDistances()[static_cast<size_t>(layer)]
+                  : 0.0f;
+  return set > 0 ? std::min(set * lodBias, camera.farClipPlane) : camera.farClipPlane;
+}
+
+bool CastsShadow(const Material* material) {
+  return material && material->GetShader().kind == ShaderKind::LIT &&
+         !RenderQueue::IsBlended(material->RenderQueue());
 }
 
 Color PaintOf(const Material& material) {
@@ -72,6 +91,9 @@ GlRenderer::GlRenderer()
       meshProgram_(std::make_unique<GlProgram>("mesh", glsl::MESH_VERTEX, glsl::MESH_FRAGMENT)),
       skyProgram_(std::make_unique<GlProgram>("sky", glsl::SKY_VERTEX, glsl::SKY_FRAGMENT)),
       quadProgram_(std::make_unique<GlProgram>("quad", glsl::QUAD_VERTEX, glsl::QUAD_FRAGMENT)),
+      shadowProgram_(
+          std::make_unique<GlProgram>("shadow", glsl::SHADOW_VERTEX, glsl::SHADOW_FRAGMENT)),
+      shadowMap_(std::make_unique<GlShadowMap>()),
       quads_(std::make_unique<GlQuadBatch>()),
       fallbackMaterial_(Material::Colored(Color::Magenta(), "missing")) {
   glGenVertexArrays(1, &emptyVao_);
@@ -82,16 +104,25 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::IsValid() const {
-  return meshProgram_->IsValid() && skyProgram_->IsValid() && quadProgram_->IsValid();
+  return meshProgram_->IsValid() && skyProgram_->IsValid() && quadProgram_->IsValid() &&
+         shadowProgram_->IsValid();
 }
 
-void GlRenderer::BindTexture(const Texture* texture) {
-  glActiveTexture(GL_TEXTURE0);
+const QualityLevel& GlRenderer::Level() const {
+  return forcedLevel_ ? *forcedLevel_ : QualitySettings::Current();
+}
+
+void GlRenderer::BindTexture(const Texture* texture, int unit) {
+  cache_->SetMipSkip(Level().textureMipSkip);
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
   glBindTexture(GL_TEXTURE_2D, cache_->TextureFor(texture ? *texture : *Texture::White()));
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::Render(const RenderSystem& frame) {
   drawCalls_ = 0;
+  shadowCasters_ = 0;
+  shadowed_ = false;
   if (++frames_ % COLLECT_EVERY_FRAMES == 0) {
     cache_->Collect();
   }
@@ -104,6 +135,20 @@ void GlRenderer::Render(const RenderSystem& frame) {
     return;
   }
   std::vector<Camera*> cameras = frame.ScreenCamerasInDrawOrder();
+  const RenderSettings& settings = frame.Settings();
+  hasSky_ = settings.skybox && settings.skybox->GetShader().kind == ShaderKind::SKY;
+  if (hasSky_) {
+    Light* sun = settings.Sun();
+    sky_ = SkyColors::Evaluate(sun ? -sun->Direction() : Vector3::Up(), *settings.skybox,
+                               settings.ambientIntensity);
+  }
+  Camera* main = Camera::Main();
+  if (std::find(cameras.begin(), cameras.end(), main) == cameras.end()) {
+    main = cameras.empty() ? nullptr : cameras.back();
+  }
+  if (main) {
+    DrawShadows(frame, *main);
+  }
   for (const Camera* camera : cameras) {
     DrawCamera(frame, *camera);
   }
@@ -113,6 +158,84 @@ void GlRenderer::Render(const RenderSystem& frame) {
   }
   if (UiSystem* ui = UiSystem::Find()) {
     DrawUi(ui->BuildDrawLists(), top);
+  }
+}
+
+void GlRenderer::DrawShadows(const RenderSystem& frame, const Camera& camera) {
+  const QualityLevel& level = Level();
+  Light* sun = frame.Settings().Sun();
+  // A sun at or below the horizon lights nothing directly: no shadows to draw.
+  if (level.shadowResolution <= 0 || level.shadowDistance <= 0 || !sun || sun->intensity <= 0 ||
+      sun->Direction().y > -0.02f || !shadowMap_->Prepare(level.shadowResolution)) {
+    return;
+  }
+  shadowMap_->Fit(camera, sun->Direction(), level.shadowDistance);
+  shadowMap_->BeginCasting();
+  shadowProgram_->Use();
+  shadowProgram_->Set("uLightViewProjection", shadowMap_->LightViewProjection());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  for (const Renderer* base : frame.Renderers()) {
+    const auto* renderer = dynamic_cast<const MeshRenderer*>(base);
+    const Mesh* mesh = renderer ? renderer->GetMesh() : nullptr;
+    if (!mesh || mesh->Indices().empty() || !camera.cullingMask.Contains(base->Owner().Layer()) ||
+        !CastsShadow(renderer->SharedMaterial(0).get())) {
+      continue;
+    }
+    Bounds bounds = renderer->WorldBounds();
+    if (bounds.Size().y < MIN_CASTER_HEIGHT || !shadowMap_->Casts(bounds)) {
+      continue;
+    }
+    shadowProgram_->Set("uModel", renderer->OwnerTransform().LocalToWorldMatrix());
+    const GlResourceCache::GpuMesh& gpu = cache_->MeshFor(*mesh);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    ++shadowCasters_;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowed_ = true;
+}
+
+void GlRenderer::SetLighting(const RenderSystem& frame, const Camera& camera) {
+  const RenderSettings& settings = frame.Settings();
+  const QualityLevel& level = Level();
+  GlProgram& p = *meshProgram_;
+  p.Set("uCameraPosition", camera.OwnerTransform().Position());
+  p.Set("uMainTex", MAIN_UNIT);
+  p.Set("uShadowMap", SHADOW_UNIT);
+  p.Set("uEmissionMap", EMISSION_UNIT);
+  bool toneMap = level.toneMapping;
+  p.Set("uToneMap", toneMap ? 1 : 0);
+  p.Set("uExposure", 1.0f);
+  Vector3 ambient = Rgb(settings.Ambient());
+  bool fromSky = toneMap && hasSky_;
+  p.Set("uAmbient", fromSky ? sky_.ambientUp : ambient);
+  p.Set("uAmbientDown", fromSky ? sky_.ambientDown : ambient);
+  p.Set("uReflection", settings.reflectionIntensity);
+  p.Set("uReflectionColor", fromSky ? sky_.ambientUp : ambient);
+  Light* sun = settings.Sun();
+  p.Set("uSunDirection", sun ? sun->Direction() : Vector3::Down());
+  p.Set("uSunColor", sun ? Rgb(sun->color * sun->intensity) : Vector3::Zero());
+  p.Set("uFogColor", Rgb(settings.fogColor));
+  p.Set("uFogDensity", settings.fog ? std::max(0.0f, settings.fogDensity) : 0.0f);
+  p.Set("uShadowTaps", shadowed_ ? level.shadowTaps : 0);
+  if (shadowed_) {
+    p.Set("uShadowMatrix", shadowMap_->LightViewProjection());
+    p.Set("uShadowTexel", 1.0f / static_cast<float>(shadowMap_->Resolution()));
+    p.Set("uShadowNormalOffset", shadowMap_->TexelMetres() * SHADOW_NORMAL_OFFSET_TEXELS);
+    glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->DepthTexture());
+    glActiveTexture(GL_TEXTURE0);
+  } else {
+    p.Set("uShadowMatrix", Matrix4x4::Identity());
+    p.Set("uShadowNormalOffset", 0.0f);
   }
 }
 
@@ -159,7 +282,7 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, const Camera& camera) {
       continue;
     }
     Bounds bounds = renderer->WorldBounds();
-    if (!frustum.Intersects(bounds, camera.CullDistance(layer))) {
+    if (!frustum.Intersects(bounds, DrawDistance(camera, layer, Level().lodBias))) {
       continue;
     }
     Matrix4x4 model = renderer->OwnerTransform().LocalToWorldMatrix();
@@ -180,17 +303,7 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, const Camera& camera) {
 
   meshProgram_->Use();
   meshProgram_->Set("uViewProjection", viewProjection);
-  meshProgram_->Set("uCameraPosition", eyePosition);
-  meshProgram_->Set("uMainTex", 0);
-  Color ambient = settings.Ambient();
-  meshProgram_->Set("uAmbient", Rgb(ambient));
-  meshProgram_->Set("uReflection", settings.reflectionIntensity);
-  meshProgram_->Set("uReflectionColor", Rgb(ambient));
-  Light* sun = settings.Sun();
-  meshProgram_->Set("uSunDirection", sun ? sun->Direction() : Vector3::Down());
-  meshProgram_->Set("uSunColor", sun ? Rgb(sun->color * sun->intensity) : Vector3::Zero());
-  meshProgram_->Set("uFogColor", Rgb(settings.fogColor));
-  meshProgram_->Set("uFogDensity", settings.fog ? std::max(0.0f, settings.fogDensity) : 0.0f);
+  SetLighting(frame, camera);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -222,9 +335,10 @@ void GlRenderer::DrawSky(const RenderSystem& frame, const Camera& camera,
   skyProgram_->Set("uToSun", sun ? -sun->Direction() : Vector3::Up());
   skyProgram_->Set("uSunColor",
                    sun ? Rgb(sun->color * std::min(sun->intensity, 1.5f)) : Vector3::Zero());
-  skyProgram_->Set("uSkyTint", sky.GetColor("_SkyTint"));
-  skyProgram_->Set("uGroundColor", sky.GetColor("_GroundColor"));
-  skyProgram_->Set("uThickness", sky.GetFloat("_AtmosphereThickness"));
+  skyProgram_->Set("uZenith", sky_.zenith);
+  skyProgram_->Set("uHorizon", sky_.horizon);
+  skyProgram_->Set("uGround", sky_.ground);
+  skyProgram_->Set("uThickness", std::clamp(sky.GetFloat("_AtmosphereThickness"), 0.0f, 5.0f));
   skyProgram_->Set("uExposure", sky.GetFloat("_Exposure"));
   skyProgram_->Set("uSunSize", sky.GetFloat("_SunSize"));
   skyProgram_->Set("uFogColor", Rgb(settings.fogColor));
@@ -254,10 +368,15 @@ void GlRenderer::DrawMesh(const RenderSystem& frame, const Camera& camera, const
   p.Set("uLit", lit ? 1 : 0);
   p.Set("uEmission", lit ? Rgb(m.GetColor(Material::EMISSION_COLOR)) : Vector3::Zero());
   p.Set("uGlossiness", m.GetFloat("_Glossiness"));
-  std::shared_ptr<Texture> texture = m.GetTexture(Material::MAIN_TEXTURE);
-  BindTexture(texture.get());
+  bool textured = Level().textures;
+  BindTexture(textured ? m.GetTexture(Material::MAIN_TEXTURE).get() : nullptr, MAIN_UNIT);
+  if (lit) {
+    BindTexture(textured ? m.GetTexture(Material::EMISSION_MAP).get() : nullptr, EMISSION_UNIT);
+  }
 
-  // The nearest point and spot lights that reach the mesh, up to the quality level's count.
+  // The nearest point and spot lights that reach the mesh, up to the quality level's count;
+  // among those touching a large mesh (a merged street), the ones nearest the camera.
+  Vector3 eye = camera.OwnerTransform().Position();
   std::vector<std::pair<float, const Light*>> reaching;
   if (lit) {
     for (const Light* light : frame.Lights()) {
@@ -266,7 +385,8 @@ void GlRenderer::DrawMesh(const RenderSystem& frame, const Camera& camera, const
       }
       float distance = DistanceToBox(light->Position(), draw.bounds);
       if (distance < light->range) {
-        reaching.emplace_back(distance, light);
+        float key = std::floor(distance) * 1e4f + Vector3::Distance(light->Position(), eye);
+        reaching.emplace_back(key, light);
       }
     }
     std::sort(reaching.begin(), reaching.end(),
@@ -296,7 +416,6 @@ void GlRenderer::DrawMesh(const RenderSystem& frame, const Camera& camera, const
   glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   ++drawCalls_;
-  (void)camera;
 }
 
 void GlRenderer::DrawFlares(const RenderSystem& frame, const Camera& camera) {

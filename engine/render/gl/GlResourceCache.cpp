@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -60,7 +61,14 @@ void Upload(const Texture& texture, unsigned& id) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture.Pixels().data());
   bool linear = texture.filterMode == FilterMode::BILINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  bool mipmapped = linear && texture.mipmaps;
+  if (mipmapped) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR
+                  : linear  ? GL_LINEAR
+                            : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   GLint wrap = texture.wrapMode == WrapMode::REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -94,8 +102,18 @@ unsigned GlResourceCache::TextureFor(const Texture& texture) {
     entry.token = texture.Token();
     entry.version = texture.Version();
     Upload(texture, entry.gpu);
+    entry.mipSkip = 0;
+  }
+  if (texture.mipmaps && entry.mipSkip != mipSkip_) {
+    entry.mipSkip = mipSkip_;
+    glBindTexture(GL_TEXTURE_2D, entry.gpu);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, mipSkip_);
   }
   return entry.gpu;
+}
+
+void GlResourceCache::SetMipSkip(int levels) {
+  mipSkip_ = std::max(0, levels);
 }
 
 void GlResourceCache::Collect() {

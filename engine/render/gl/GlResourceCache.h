@@ -27,6 +27,8 @@ class GlResourceCache {
   const GpuMesh& MeshFor(const Mesh& mesh);
   // Binds nothing; the texture name for glBindTexture.
   unsigned TextureFor(const Texture& texture);
+  // Mip-mapped textures are drawn from this many levels below full size.
+  void SetMipSkip(int levels);
   // Frees what belongs to destroyed meshes and textures.
   void Collect();
 
@@ -35,10 +37,12 @@ class GlResourceCache {
   struct Entry {
     std::shared_ptr<LifeToken> token;
     std::uint64_t version = 0;
+    int mipSkip = 0;
     Gpu gpu;
   };
   std::unordered_map<const Mesh*, Entry<GpuMesh>> meshes_;
   std::unordered_map<const Texture*, Entry<unsigned>> textures_;
+  int mipSkip_ = 0;
 };
 
 }  // namespace engine

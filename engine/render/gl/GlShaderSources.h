@@ -16,32 +16,48 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  // Looked up a little off the surface, so a face never shadows itself.
+  vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Directional sun plus ambient plus up to MAX_LIGHTS point/spot lights, a little specular and
-// sky reflection, emission, then exponential fog by distance from the camera.
+// Directional sun (through its shadow map) plus ambient plus up to MAX_LIGHTS point/spot
+// lights, a little specular and sky reflection, emission, then exponential fog by distance.
+// With uToneMap the albedo is made linear, the ambient comes from the sky above and the ground
+// below, and the sum is tone mapped and gamma encoded; without it colours add as they stand.
 inline constexpr std::string_view MESH_FRAGMENT = R"(
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vShadow;
 uniform sampler2D uMainTex;
+uniform sampler2D uEmissionMap;
+uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
+uniform int uToneMap;
+uniform float uExposure;
 uniform vec3 uAmbient;
+uniform vec3 uAmbientDown;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+uniform int uShadowTaps;
+uniform float uShadowTexel;
 uniform float uGlossiness;
 uniform float uReflection;
 uniform vec3 uReflectionColor;
@@ -53,19 +69,42 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
+
+float SunVisibility() {
+  if (uShadowTaps == 0) {
+    return 1.0;
+  }
+  vec3 p = vShadow.xyz * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+    return 1.0;
+  }
+  if (uShadowTaps == 1) {
+    return texture(uShadowMap, p);
+  }
+  float d = uShadowTexel * 0.75;
+  return 0.25 * (texture(uShadowMap, p + vec3(-d, -d, 0.0)) + texture(uShadowMap, p + vec3(d, -d, 0.0)) +
+                 texture(uShadowMap, p + vec3(-d, d, 0.0)) + texture(uShadowMap, p + vec3(d, d, 0.0)));
+}
+
 void main() {
   vec4 base = uColor * texture(uMainTex, vUv);
-  vec3 color = base.rgb;
+  vec3 albedo = uToneMap != 0 ? base.rgb * base.rgb : base.rgb;
+  vec3 color = albedo;
+  vec3 emission = uEmission;
   if (uLit != 0) {
+    emission *= texture(uEmissionMap, vUv).rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
       n = -n;
     }
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 toSun = -uSunDirection;
-    vec3 light = uAmbient + uSunColor * max(dot(n, toSun), 0.0);
+    float facing = dot(n, toSun);
+    vec3 sun = facing > 0.0 ? uSunColor * SunVisibility() : vec3(0.0);
+    vec3 ambient = uToneMap != 0 ? mix(uAmbientDown, uAmbient, n.y * 0.5 + 0.5) : uAmbient;
+    vec3 light = ambient + sun * max(facing, 0.0);
     float shine = exp2(uGlossiness * 10.0 + 1.0);
-    vec3 specular = uSunColor * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shine) *
+    vec3 specular = sun * pow(max(dot(n, normalize(toSun + toEye)), 0.0), shine) *
                     uGlossiness * 0.5;
     for (int i = 0; i < 8; ++i) {
       if (i >= uLightCount) {
@@ -85,13 +124,33 @@ void main() {
     }
     float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
     vec3 reflection = uReflectionColor * uReflection * (0.04 + 0.5 * fresnel) * uGlossiness;
-    color = base.rgb * light + specular + reflection;
+    color = albedo * light + specular + reflection;
   }
-  color += uEmission;
+  color += emission;
+  if (uToneMap != 0) {
+    // A filmic curve (fitted), then the display's gamma.
+    vec3 x = color * uExposure;
+    color = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+    color = sqrt(color);
+  }
   float fog = exp(-uFogDensity * length(uCameraPosition - vWorld));
   color = mix(uFogColor, color, clamp(fog, 0.0, 1.0));
   fragColor = vec4(color, base.a);
 }
+)";
+
+// Depth only, seen from the sun.
+inline constexpr std::string_view SHADOW_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr std::string_view SHADOW_FRAGMENT = R"(
+void main() {}
 )";
 
 // A full-screen triangle; each pixel's view ray picks the sky colour.
@@ -104,8 +163,8 @@ void main() {
 }
 )";
 
-// Day blue above a pale horizon; a thicker atmosphere whitens the day and reddens the sunset;
-// night falls as the sun sinks below the horizon. The sun disc follows the main light.
+// The zenith, horizon and ground colours come from the sun's height (worked out once a frame
+// for the sky and the ambient light alike); the sun disc follows the main light.
 inline constexpr std::string_view SKY_FRAGMENT = R"(
 precision highp float;
 in vec2 vNdc;
@@ -113,8 +172,9 @@ uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform vec4 uSkyTint;
-uniform vec4 uGroundColor;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
 uniform float uThickness;
 uniform float uExposure;
 uniform float uSunSize;
@@ -124,22 +184,11 @@ out vec4 fragColor;
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-  float height = uToSun.y;
-  float day = smoothstep(-0.25, 0.25, height);
-  float thickness = clamp(uThickness, 0.0, 5.0);
-  vec3 tint = uSkyTint.rgb * 2.0;
-  vec3 zenith = mix(vec3(0.01, 0.015, 0.05), vec3(0.22, 0.45, 0.9) * tint, day);
-  vec3 haze = mix(vec3(0.72, 0.82, 0.95), vec3(0.95), clamp(thickness - 1.0, 0.0, 1.0));
-  vec3 horizon = mix(vec3(0.03, 0.04, 0.09), haze * tint, day);
-  float sunset = (1.0 - abs(height) * 3.0) * clamp(thickness, 0.0, 2.0) * 0.6;
-  horizon = mix(horizon, vec3(1.0, 0.45, 0.2), clamp(sunset, 0.0, 0.8));
   float up = clamp(dir.y, 0.0, 1.0);
-  vec3 sky = mix(horizon, zenith, pow(up, 0.5 / max(thickness, 0.2)));
-  vec3 ground = uGroundColor.rgb * mix(0.05, 1.0, day);
-  vec3 color = dir.y >= 0.0 ? sky : mix(horizon, ground, clamp(-dir.y * 8.0, 0.0, 1.0));
+  vec3 sky = mix(uHorizon, uZenith, pow(up, 0.5 / max(uThickness, 0.2)));
+  vec3 color = dir.y >= 0.0 ? sky : mix(uHorizon, uGround, clamp(-dir.y * 8.0, 0.0, 1.0));
   float sun = smoothstep(1.0 - uSunSize * uSunSize * 0.5, 1.0, dot(dir, uToSun));
-  color += uSunColor * sun * 2.0;
-  color *= uExposure / 1.3;
+  color += uSunColor * sun * 2.0 * uExposure / 1.3;
   color = mix(color, uFogColor, uFogAmount * (1.0 - up));
   fragColor = vec4(color, 1.0);
 }
