@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "content/CityPlace.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/city/CityPlace.h"
 
 namespace engine {
 namespace {
@@ -138,7 +138,7 @@ void RenderCityView(benchmark::State& state) {
     content::RegisterAll();
     SceneManager::Current().LoadScene(SceneManager::BuildIndexOf("City"));
     engine.Step(30);  // the city's people and cars come out
-    content::CityPlace* place = content::CityPlace::Find("gas_station");
+    game::CityPlace* place = game::CityPlace::Find("gas_station");
     if (!place) {
       state.SkipWithError("the city has no gas station");
       return;

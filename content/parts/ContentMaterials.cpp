@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/layout/CityPalette.h"
+#include "content/parts/CityTextures.h"
 #include "engine/core/Log.h"
 
 namespace content {
@@ -39,6 +40,12 @@ const Definition DEFINITIONS[] = {
     {"Marking", FromPalette(palette::MARKING)},
     {"Water", FromPalette(palette::WATER), engine::Color::Black(), "Standard (Transparent)", 0.9f},
     {"Wall", FromPalette(palette::WALL)},
+    {"Kerb", engine::Color::White()},
+    {"Roof", engine::Color::White()},
+    {"Shop", engine::Color::White(), engine::Color::Black(), engine::Shader::STANDARD, 0.5f},
+    {"Canopy", engine::Color::White()},
+    {"CanopyFascia", engine::Color::White(), engine::Color::Black(), engine::Shader::STANDARD,
+     0.5f},
     {"Railing", Rgb(180, 180, 185), engine::Color::Black(), engine::Shader::STANDARD, 0.6f},
     {"LampPole", Rgb(60, 62, 66)},
     {"LampHead", Rgb(255, 240, 200), Rgb(40, 36, 28)},
@@ -46,13 +53,13 @@ const Definition DEFINITIONS[] = {
     {"TreeCrown", FromPalette(palette::TREE_CROWN)},
     {"Glass", Rgb(40, 55, 70, 150), engine::Color::Black(), "Standard (Transparent)", 0.95f},
     {"Tyre", Rgb(25, 25, 25)},
-    {"Rim", Rgb(190, 190, 195), engine::Color::Black(), engine::Shader::STANDARD, 0.7f},
+    {"Rim", engine::Color::White(), engine::Color::Black(), engine::Shader::STANDARD, 0.7f},
     {"HeadLight", Rgb(255, 255, 240), Rgb(90, 90, 80)},
     {"TailLight", Rgb(200, 20, 20), Rgb(70, 5, 5)},
     {"Indicator", Rgb(255, 150, 20), Rgb(40, 20, 0)},
     {"Seat", Rgb(40, 38, 36)},
     {"Interior", Rgb(30, 30, 32)},
-    {"NumberPlate", Rgb(240, 240, 235)},
+    {"NumberPlate", engine::Color::White()},
     {"Skin", Rgb(224, 180, 150)},
     {"Hair", Rgb(60, 40, 25)},
     {"Shirt", Rgb(60, 90, 160)},
@@ -60,18 +67,64 @@ const Definition DEFINITIONS[] = {
     {"Shoes", Rgb(30, 25, 20)},
     {"AtmBody", Rgb(70, 90, 120)},
     {"Screen", Rgb(80, 200, 255), Rgb(30, 80, 110)},
-    {"PumpBody", Rgb(210, 40, 40)},
+    {"PumpBody", engine::Color::White(), Rgb(150, 150, 150), engine::Shader::STANDARD, 0.4f},
     {"PumpHose", Rgb(20, 20, 20)},
     {"Metal", Rgb(150, 150, 155), engine::Color::Black(), engine::Shader::STANDARD, 0.6f},
     {"Trailer", Rgb(120, 120, 110)},
     {"PoliceBooth", Rgb(40, 60, 140)},
 };
 
+// The generated texture (and emission map) a material is drawn with, tiled at its size.
+struct Look {
+  std::string_view material, texture, emissionMap;
+};
+
+const Look LOOKS[] = {
+    {"Road", "Asphalt", {}},
+    {"Crossing", "Asphalt", {}},
+    {"Pavement", "Pavement", {}},
+    {"Kerb", "Kerb", {}},
+    {"Grass", "Grass", {}},
+    {"Park", "Grass", {}},
+    {"Lot", "Concrete", {}},
+    {"Wall", "Concrete", {}},
+    {"Marking", "Paint", {}},
+    {"Roof", "Roof", {}},
+    {"Shop", "Shop", "ShopLit"},
+    {"Canopy", "CanopyUnder", {}},
+    {"CanopyFascia", "CanopyFascia", {}},
+    {"PumpBody", "PumpFace", "PumpLit"},
+    {"NumberPlate", "Plate", {}},
+    {"Rim", "Rim", {}},
+    {"TreeCrown", "TreeCrown", {}},
+    {"TreeTrunk", "Bark", {}},
+};
+
+void Dress(engine::Material& material, std::string_view texture, std::string_view emissionMap) {
+  engine::Vector2 tile = CityTextures::TileMetres(texture);
+  engine::Vector2 scale{1 / tile.x, 1 / tile.y};
+  material.SetTexture(engine::Material::MAIN_TEXTURE, CityTextures::Get(texture));
+  material.SetTextureScale(engine::Material::MAIN_TEXTURE, scale);
+  if (!emissionMap.empty()) {
+    material.SetTexture(engine::Material::EMISSION_MAP, CityTextures::Get(emissionMap));
+  }
+}
+
 std::shared_ptr<engine::Material> Make(const Definition& d) {
   auto material = engine::Material::Create(d.shader, std::string(d.name));
   material->SetMainColor(d.color);
   material->SetColor(engine::Material::EMISSION_COLOR, d.emission);
   material->SetFloat("_Glossiness", d.glossiness);
+  for (const Look& look : LOOKS) {
+    if (look.material == d.name) {
+      Dress(*material, look.texture, look.emissionMap);
+    }
+  }
+  constexpr std::string_view BUILDING = "Building";
+  if (d.name.starts_with(BUILDING)) {
+    int style = (d.name.back() - '0') % CityTextures::FACADE_STYLES;
+    Dress(*material, "Facade" + std::to_string(style), "FacadeLit" + std::to_string(style));
+  }
   return material;
 }
 
@@ -87,7 +140,10 @@ std::optional<Definition> Find(std::string_view name) {
     size_t index = static_cast<size_t>(name.back() - '0');
     if (index < palette::BUILDINGS.size()) {
       Rgba8 c = palette::BUILDINGS[index];
-      return Definition{name, Rgb(c.r, c.g, c.b), engine::Color::Black(), engine::Shader::STANDARD,
+      // The facade texture carries the detail: the palette only tints it.
+      engine::Color tint = Rgb(c.r, c.g, c.b) * 0.5f + engine::Color::White() * 0.5f;
+      tint.a = 1;
+      return Definition{name, tint, engine::Color::Black(), engine::Shader::STANDARD,
                         index == 7 ? 0.8f : 0.2f};
     }
   }

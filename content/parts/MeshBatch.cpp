@@ -1,6 +1,7 @@
 #include "content/parts/MeshBatch.h"
 
-#include "engine/render/MeshFactory.h"
+#include <cmath>
+#include <utility>
 
 namespace content {
 
@@ -29,10 +30,41 @@ void MeshBatch::Add(const engine::Mesh& mesh, engine::Vector3 position, engine::
   }
 }
 
-void MeshBatch::AddBox(engine::Vector3 center, engine::Vector3 size, float yawDegrees) {
-  static const std::shared_ptr<engine::Mesh> unit =
-      engine::MeshFactory::Shared(engine::PrimitiveShape::BOX);
-  Add(*unit, center, engine::Quaternion::Euler(0, yawDegrees, 0), size);
+void MeshBatch::AddBox(engine::Vector3 center, engine::Vector3 size, float yawDegrees,
+                       unsigned faces) {
+  using engine::Vector3;
+  struct Face {
+    Vector3 normal, u, v;
+    unsigned kind;
+  };
+  // u x v = -normal: each quad winds clockwise seen from outside.
+  static constexpr Face FACES[] = {
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, SIDES},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, SIDES},
+      {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, SIDES}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, SIDES},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, TOP},    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, BOTTOM},
+  };
+  const engine::Quaternion turn = engine::Quaternion::Euler(0, yawDegrees, 0);
+  const Vector3 half = size * 0.5f;
+  for (const Face& f : FACES) {
+    if (!(faces & f.kind)) {
+      continue;
+    }
+    const auto first = static_cast<std::uint32_t>(vertices_.size());
+    const float uHalf = std::abs(Vector3::Dot(f.u, half));
+    const float vHalf = std::abs(Vector3::Dot(f.v, half));
+    const Vector3 middle = Vector3::Scale(f.normal, half);
+    for (auto [su, sv] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
+      Vector3 local = middle + f.u * (su * uHalf) + f.v * (sv * vHalf);
+      Vector3 world = center + turn * local;
+      vertices_.push_back(world);
+      normals_.push_back(turn * f.normal);
+      uvs_.push_back(f.kind == SIDES ? engine::Vector2{(su + 1) * uHalf, (sv + 1) * vHalf}
+                                     : engine::Vector2{world.x, world.z});
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+      indices_.push_back(first + i);
+    }
+  }
 }
 
 std::shared_ptr<engine::Mesh> MeshBatch::BuildMesh(std::string name) const {

@@ -1,6 +1,8 @@
 // Static geometry merged into one mesh (and one collision mesh): the city draws a few large
 // meshes instead of thousands of small ones. Parts are copies of existing meshes placed by a
 // position, rotation and scale; normals follow the rotation and the inverse of the scale.
+// Boxes are laid out for tiling textures in metres: a side's u runs along it from its left
+// corner and v up from the box's bottom, a top's or bottom's (u, v) is its world (x, z).
 #pragma once
 
 #include <memory>
@@ -19,8 +21,10 @@ class MeshBatch {
   void Add(const engine::Mesh& mesh, engine::Vector3 position,
            engine::Quaternion rotation = engine::Quaternion::Identity(),
            engine::Vector3 scale = engine::Vector3::One());
-  // A box of `size` centred at `center`, turned by `yawDegrees` about Y.
-  void AddBox(engine::Vector3 center, engine::Vector3 size, float yawDegrees = 0);
+  enum Faces : unsigned { SIDES = 1, TOP = 2, BOTTOM = 4, ALL = 7 };
+  // A box of `size` centred at `center`, turned by `yawDegrees` about Y; only `faces`.
+  void AddBox(engine::Vector3 center, engine::Vector3 size, float yawDegrees = 0,
+              unsigned faces = ALL);
 
   bool Empty() const { return indices_.empty(); }
   int TriangleCount() const { return static_cast<int>(indices_.size() / 3); }

@@ -86,17 +86,28 @@ class Builder {
                           {surface::LOT, "Lots", "Lot"},
                           {surface::LAKEBED, "Lakebed", "Lakebed"}};
     SceneObject& group = Group(scene_, city_, "Surfaces", layers::GROUND);
+    MeshBatch kerbs;
     for (const Kind& k : kinds) {
       MeshBatch batch;
+      // Pavement edges are kerb stones; other slabs show their top only where seen.
+      bool pavement = k.kind == surface::PAVEMENT;
       for (const LayoutSurface& s : layout_.surfaces) {
         if (s.kind == k.kind) {
-          batch.AddBox(SlabCenter(s.rect, s.bottom, s.top),
-                       {s.rect.width, s.top - s.bottom, s.rect.depth}, s.rect.yaw);
+          Vector3 center = SlabCenter(s.rect, s.bottom, s.top);
+          Vector3 size{s.rect.width, s.top - s.bottom, s.rect.depth};
+          batch.AddBox(center, size, s.rect.yaw,
+                       pavement ? MeshBatch::TOP : MeshBatch::TOP | MeshBatch::SIDES);
+          if (pavement) {
+            kerbs.AddBox(center, size, s.rect.yaw, MeshBatch::SIDES);
+          }
         }
       }
       SceneObject& object = Group(scene_, &group, std::string(k.object), layers::GROUND);
       object.AddComponent<game::CitySurface>().kind = std::string(k.kind);
       Emit(object, batch, k.material, true);
+      if (pavement) {
+        Emit(AddPart(object, "Kerbs", {}), kerbs, "Kerb", true);
+      }
     }
   }
 
@@ -162,6 +173,41 @@ class Builder {
     return s.kind == solid::RAILING ? "Railing" : "Wall";
   }
 
+  // A building's boxes by material: a shop band at street level under the facade of a tall
+  // one, a gravel roof; at the gas station a canopy (painted edge, panelled underside) and a
+  // shop front all round the kiosk.
+  static void AddSolid(std::map<std::string, MeshBatch>& batches, const LayoutSolid& s,
+                       bool gasStation) {
+    constexpr float SHOP_HEIGHT = 4;
+    Vector3 center = SlabCenter(s.rect, s.bottom, s.top);
+    Vector3 size{s.rect.width, s.top - s.bottom, s.rect.depth};
+    float yaw = s.rect.yaw;
+    if (s.kind != solid::BUILDING) {
+      batches[MaterialOf(s)].AddBox(center, size, yaw);
+      return;
+    }
+    if (gasStation && s.bottom > 0) {
+      batches["CanopyFascia"].AddBox(center, size, yaw, MeshBatch::SIDES);
+      batches["Canopy"].AddBox(center, size, yaw, MeshBatch::TOP | MeshBatch::BOTTOM);
+      return;
+    }
+    batches["Roof"].AddBox(center, size, yaw, MeshBatch::TOP);
+    unsigned under = s.bottom > 0 ? MeshBatch::BOTTOM : 0u;
+    if (gasStation) {
+      batches["Shop"].AddBox(center, size, yaw, MeshBatch::SIDES | under);
+      return;
+    }
+    float upper = size.y - SHOP_HEIGHT;
+    if (s.bottom > 0 || upper < 3) {
+      batches[MaterialOf(s)].AddBox(center, size, yaw, MeshBatch::SIDES | under);
+      return;
+    }
+    batches["Shop"].AddBox({center.x, s.bottom + SHOP_HEIGHT / 2, center.z},
+                           {size.x, SHOP_HEIGHT, size.z}, yaw, MeshBatch::SIDES);
+    batches[MaterialOf(s)].AddBox({center.x, s.top - upper / 2, center.z}, {size.x, upper, size.z},
+                                  yaw, MeshBatch::SIDES);
+  }
+
   // A box collider per solid on `object`: turned solids get a child of their own.
   void Collider(SceneObject& object, const LayoutSolid& s) {
     Vector3 center = SlabCenter(s.rect, s.bottom, s.top);
@@ -176,6 +222,15 @@ class Builder {
     turned.AddComponent<engine::BoxCollider>().SetSize(size);
   }
 
+  std::string_view BlockUse(int block) const {
+    for (const LayoutBlock& b : layout_.blocks) {
+      if (b.index == block) {
+        return b.use;
+      }
+    }
+    return {};
+  }
+
   // Buildings merged per block and material; lake walls and the bridge as structures.
   void Solids() {
     std::map<int, std::vector<const LayoutSolid*>> byBlock;
@@ -188,10 +243,9 @@ class Builder {
           block < 0 ? Group(scene_, city_, "Structures", layers::GROUND)
                     : Group(scene_, &blocks, "Block_" + std::to_string(block), layers::BUILDINGS);
       std::map<std::string, MeshBatch> batches;
+      bool gasStation = BlockUse(block) == "gas_station";
       for (const LayoutSolid* s : solids) {
-        batches[MaterialOf(*s)].AddBox(SlabCenter(s->rect, s->bottom, s->top),
-                                       {s->rect.width, s->top - s->bottom, s->rect.depth},
-                                       s->rect.yaw);
+        AddSolid(batches, *s, gasStation);
         Collider(owner, *s);
       }
       for (auto& [material, batch] : batches) {
