@@ -3,6 +3,7 @@
 #include "app/DemoTour.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessLoop.h"
+#include "app/HeldTimeOfDay.h"
 #include "app/Options.h"
 #include "app/ProgressStore.h"
 #include "app/StartPlace.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
   }
   if (options->startAt) {
     engine.AddSystem<app::StartPlace>(*options->startAt);
+  }
+  if (options->timeOfDay) {
+    engine.AddSystem<app::HeldTimeOfDay>(*options->timeOfDay);
   }
   int result =
       options->headless ? app::RunHeadless(engine, *options) : app::RunWindowed(engine, *options);

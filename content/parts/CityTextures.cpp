@@ -158,11 +158,11 @@ Color FacadeLit(const FacadeStyle& s, std::uint32_t seed, float u, float v) {
     return Rgb(0, 0, 0);
   }
   float pick = TextureNoise::Hash(static_cast<int>(fu), static_cast<int>(fv), seed + 9);
-  if (pick > 0.45f) {
+  if (pick > 0.3f) {
     return Rgb(0, 0, 0);
   }
   float warm = TextureNoise::Hash(static_cast<int>(fu), static_cast<int>(fv), seed + 10);
-  return Shade(Mix(Rgb(255, 196, 120), Rgb(210, 225, 255), warm * warm), 0.6f + pick);
+  return Shade(Mix(Rgb(255, 190, 110), Rgb(200, 215, 255), warm * warm), 0.45f + pick);
 }
 
 // A shop front 8 m wide and 4 m tall: a fascia band, a wide window and a door.
@@ -186,11 +186,18 @@ Color Shop(float u, float v, bool lit) {
   return Mix(Rgb(36, 46, 56), Rgb(110, 126, 140), v);
 }
 
+bool CanopyLamp(float u, float v) {
+  return std::abs(u - 0.25f) < 0.08f && std::fmod(v * 2, 1.0f) < 0.2f;
+}
+
 Color CanopyUnder(float u, float v) {
   float seam = std::min(GridLine(u, 2), GridLine(v, 4));
   Color c = Mix(Rgb(228, 228, 224), Rgb(245, 245, 242), Fbm(u, v, 8, 2, 91));
-  bool lamp = std::abs(u - 0.25f) < 0.08f && std::fmod(v * 2, 1.0f) < 0.2f;
-  return lamp ? Rgb(255, 255, 245) : seam < 0.006f ? Shade(c, 0.75f) : c;
+  return CanopyLamp(u, v) ? Rgb(255, 255, 245) : seam < 0.006f ? Shade(c, 0.75f) : c;
+}
+
+Color CanopyLit(float u, float v) {
+  return CanopyLamp(u, v) ? Rgb(255, 250, 235) : Rgb(0, 0, 0);
 }
 
 // The canopy's edge: a red band with a white stripe (4 m long, the edge's height tall).
@@ -252,6 +259,13 @@ Color Rim(float u, float v) {
   return spoke || r > 0.64f ? Rgb(205, 206, 212) : Rgb(40, 40, 44);
 }
 
+// A pool of lamp light on the ground: white, fading out from the middle.
+Color LightPool(float u, float v) {
+  float x = u * 2 - 1, y = v * 2 - 1;
+  float fade = std::clamp(1 - std::sqrt(x * x + y * y), 0.0f, 1.0f);
+  return {1, 1, 1, fade * fade};
+}
+
 Color TreeCrown(float u, float v) {
   float leaves = Fbm(u, v, 16, 3, 121);
   return Mix(Rgb(44, 84, 40), Rgb(96, 140, 64), leaves);
@@ -274,12 +288,14 @@ std::vector<Recipe> Recipes() {
       {"Shop", {8, 4}, SIZE, 128, [](float u, float v) { return Shop(u, v, false); }},
       {"ShopLit", {8, 4}, 128, 64, [](float u, float v) { return Shop(u, v, true); }},
       {"CanopyUnder", {4, 4}, 128, 128, CanopyUnder},
+      {"CanopyLit", {4, 4}, 64, 64, CanopyLit},
       {"CanopyFascia", {4, 0.6f}, 64, 32, CanopyFascia},
       {"PumpFace", {1, 1}, 64, 64, PumpFace},
       {"PumpLit", {1, 1}, 32, 32, PumpLit},
       {"Plate", {1, 1}, 64, 16, Plate},
       {"Rim", {1, 1}, 64, 64, Rim},
       {"TreeCrown", {1, 1}, 64, 64, TreeCrown},
+      {"LightPool", {1, 1}, 64, 64, LightPool},
       {"Bark", {1, 1}, 32, 32, Bark},
   };
   for (int i = 0; i < CityTextures::FACADE_STYLES; ++i) {
@@ -321,7 +337,7 @@ std::shared_ptr<engine::Texture> Make(const Recipe& r) {
     for (int x = 0; x < r.width; ++x) {
       Color c = r.paint((static_cast<float>(x) + 0.5f) / static_cast<float>(r.width),
                         (static_cast<float>(y) + 0.5f) / static_cast<float>(r.height));
-      pixels[static_cast<size_t>(y) * r.width + x] = {Byte(c.r), Byte(c.g), Byte(c.b), 255};
+      pixels[static_cast<size_t>(y) * r.width + x] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     }
   }
   texture->SetPixels(std::move(pixels));

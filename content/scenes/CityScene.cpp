@@ -278,7 +278,9 @@ class Builder {
   void Lamps() {
     constexpr float HEIGHT = 6, ARM = 1.6f;
     SceneObject& group = Group(scene_, city_, "StreetLamps", layers::PROPS);
-    MeshBatch poles, heads;
+    constexpr float POOL = 11;  // metres across the light's pool on the ground
+    MeshBatch poles, heads, pools;
+    const auto plane = engine::MeshFactory::Shared(engine::PrimitiveShape::PLANE);
     for (size_t i = 0; i < layout_.lamps.size(); ++i) {
       const LayoutLamp& lamp = layout_.lamps[i];
       Vector3 base{lamp.position.x, lamp.position.y, lamp.position.z};
@@ -288,6 +290,8 @@ class Builder {
       poles.AddBox(base + Vector3{0, HEIGHT, 0} + reach * (ARM / 2), {0.1f, 0.1f, ARM}, lamp.yaw);
       Vector3 head = base + Vector3{0, HEIGHT - 0.1f, 0} + reach * ARM;
       heads.AddBox(head, {0.3f, 0.12f, 0.55f}, lamp.yaw);
+      pools.Add(*plane, {head.x, base.y + 0.04f, head.z}, engine::Quaternion::Identity(),
+                {POOL, 1, POOL});
       auto& pole = group.AddComponent<engine::BoxCollider>();
       pole.SetCenter(base + Vector3{0, HEIGHT / 2, 0});
       pole.SetSize({0.16f, HEIGHT, 0.16f});
@@ -302,6 +306,12 @@ class Builder {
     }
     Emit(AddPart(group, "Poles", {}), poles, "LampPole", false);
     Emit(AddPart(group, "Heads", {}), heads, "LampHead", false);
+    // Lit at night only (the city's lighting switches it).
+    SceneObject& lit = AddPart(group, "LightPools", {});
+    Emit(lit, pools, "LightPool", false);
+    if (auto* renderer = lit.GetComponent<engine::MeshRenderer>()) {
+      renderer->SetEnabled(false);
+    }
   }
 
   void Trees() {
@@ -344,6 +354,7 @@ class Builder {
         Stand(place, CASH_MACHINE_TEMPLATE);
       } else if (p.kind == place::GAS_PUMP) {
         Stand(place, GAS_PUMP_TEMPLATE);
+        CanopyLight(place);
       } else if (p.kind == place::POLICE_POST) {
         SceneObject& booth =
             AddBox(place, "Booth", {0, 1.25f, -0.6f}, {1.2f, 2.5f, 1.0f}, "PoliceBooth");
@@ -351,6 +362,18 @@ class Builder {
         booth.AddComponent<engine::BoxCollider>();
       }
     }
+  }
+
+  // A light under the canopy over a pump: lit at night with the street lamps.
+  void CanopyLight(SceneObject& pump) {
+    SceneObject& light = AddPart(pump, "CanopyLight", {0, 4.6f, 0});
+    light.SetLayer(layers::PROPS);
+    auto& l = light.AddComponent<engine::Light>();
+    l.type = engine::LightType::POINT;
+    l.color = {1, 0.97f, 0.9f, 1};
+    l.range = 14;
+    l.intensity = 1.4f;
+    l.SetEnabled(false);
   }
 
   // An instance of a template standing at a place.

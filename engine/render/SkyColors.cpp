@@ -54,6 +54,10 @@ SkyColors SkyColors::Evaluate(Vector3 toSun, const Material& sky, float intensit
   out.ambientUp = Soften(Linear(Vector3::Lerp(out.horizon, out.zenith, 0.5f))) * intensity;
   out.ambientDown =
       Soften(Linear(Vector3::Lerp(out.ground, out.horizon, 0.5f))) * (0.5f * intensity);
+  // A night sky still throws a little light: moon, stars and the city's own glow.
+  const Vector3 nightGlow{0.012f, 0.016f, 0.028f};
+  out.ambientUp = out.ambientUp + nightGlow * ((1 - day) * intensity);
+  out.ambientDown = out.ambientDown + nightGlow * ((1 - day) * 0.5f * intensity);
   return out;
 }
 

@@ -374,8 +374,8 @@ void GlRenderer::DrawMesh(const RenderSystem& frame, const Camera& camera, const
     BindTexture(textured ? m.GetTexture(Material::EMISSION_MAP).get() : nullptr, EMISSION_UNIT);
   }
 
-  // The nearest point and spot lights that reach the mesh, up to the quality level's count;
-  // among those touching a large mesh (a merged street), the ones nearest the camera.
+  // The point and spot lights that reach the mesh, up to the quality level's count: the
+  // nearest to it, and of those touching a large mesh (a merged street) the nearest the camera.
   Vector3 eye = camera.OwnerTransform().Position();
   std::vector<std::pair<float, const Light*>> reaching;
   if (lit) {
@@ -385,7 +385,7 @@ void GlRenderer::DrawMesh(const RenderSystem& frame, const Camera& camera, const
       }
       float distance = DistanceToBox(light->Position(), draw.bounds);
       if (distance < light->range) {
-        float key = std::floor(distance) * 1e4f + Vector3::Distance(light->Position(), eye);
+        float key = distance + 0.5f * Vector3::Distance(light->Position(), eye);
         reaching.emplace_back(key, light);
       }
     }
