@@ -2,42 +2,22 @@
 // (they survive RemoveAllListeners and are remapped when their target is cloned); run-time
 // listeners are added by code. A raise calls the persistent ones, then the run-time ones in the
 // order added, over the list as it was when the raise began. Listeners bound as (object,
-// member function) compare equal, so an equal listener removes the one that subscribed.
+// member function) compare equal, so an equal listener removes the one that subscribed; a bound
+// run-time listener is dropped once its object is destroyed.
 #pragma once
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trackable.h"
 
 namespace engine {
-
-// Identity of a listener bound to an object and a member function.
-struct ListenerKey {
-  const void* object = nullptr;
-  char method[sizeof(void(Trackable::*)()) * 2] = {};
-  bool bound = false;
-
-  template <class T, class M>
-  static ListenerKey Of(const T* object, M method) {
-    static_assert(sizeof(M) <= sizeof(ListenerKey::method));
-    ListenerKey key;
-    key.object = object;
-    std::memcpy(key.method, &method, sizeof(M));
-    key.bound = true;
-    return key;
-  }
-  bool operator==(const ListenerKey& other) const {
-    return bound && other.bound && object == other.object &&
-           std::memcmp(method, other.method, sizeof(method)) == 0;
-  }
-};
 
 void ReportListenerFailure(std::string_view what);
 
@@ -51,25 +31,24 @@ class Event {
   Event(const Event& other) : persistent_(other.persistent_) {}
   Event& operator=(const Event& other) {
     persistent_ = other.persistent_;
-    runtime_.clear();
+    runtime_.Clear();
     return *this;
   }
 
   // Run-time listeners.
-  void AddListener(Callback callback) { runtime_.push_back({std::move(callback), {}}); }
+  void AddListener(Callback callback) { runtime_.Add(std::move(callback)); }
   template <class T, class R, class... P>
   void AddListener(T* object, R (T::*method)(P...)) {
-    runtime_.push_back({Bind(object, method), ListenerKey::Of(object, method)});
+    runtime_.Add(object, method);
   }
   // Drops every run-time listener equal to (object, method).
   template <class T, class R, class... P>
   void RemoveListener(T* object, R (T::*method)(P...)) {
-    ListenerKey key = ListenerKey::Of(object, method);
-    std::erase_if(runtime_, [&](const Listener& l) { return l.key == key; });
+    runtime_.Remove(object, method, false);
   }
   // Removes the run-time listeners only; authored ones stay.
-  void RemoveAllListeners() { runtime_.clear(); }
-  int RuntimeListenerCount() const { return static_cast<int>(runtime_.size()); }
+  void RemoveAllListeners() { runtime_.Clear(); }
+  int RuntimeListenerCount() const { return runtime_.Count(); }
 
   // Persistent listeners: call target->method with the event's own arguments, with no
   // argument, or with a fixed authored argument. Skipped while the target is destroyed.
@@ -106,33 +85,27 @@ class Event {
 
   void Invoke(Args... args) const {
     std::vector<Persistent> persistent = persistent_;
-    std::vector<Listener> runtime = runtime_;
+    auto runtime = runtime_.Snapshot();
     for (const Persistent& p : persistent) {
       Trackable* target = const_cast<Trackable*>(p.target.Get());
       if (target) {
         Call([&] { p.call(*target, args...); });
       }
     }
-    for (const Listener& l : runtime) {
-      Call([&] { l.callback(args...); });
+    for (const auto& l : *runtime) {
+      if (l.Alive()) {
+        Call([&] { l.callback(args...); });
+      }
     }
   }
   void operator()(Args... args) const { Invoke(args...); }
 
  private:
-  struct Listener {
-    Callback callback;
-    ListenerKey key;
-  };
   struct Persistent {
     Ref<Trackable> target;
     std::function<void(Trackable&, Args...)> call;
   };
 
-  template <class T, class R, class... P>
-  static Callback Bind(T* object, R (T::*method)(P...)) {
-    return [object, method](Args... a) { (object->*method)(a...); };
-  }
   template <class F>
   static void Call(F&& f) {
     try {
@@ -145,7 +118,7 @@ class Event {
   }
 
   std::vector<Persistent> persistent_;
-  std::vector<Listener> runtime_;
+  ListenerList<Args...> runtime_;
 };
 
 }  // namespace engine

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/core/Trackable.h"
 
 namespace engine {
 namespace {
 
-struct Listener {
+struct Listener : Trackable {
+  Listener(std::vector<std::string>* journal, std::string name)
+      : journal(journal), name(std::move(name)) {}
   std::vector<std::string>* journal;
   std::string name;
   void On(int v) { journal->push_back(name + std::to_string(v)); }
@@ -69,6 +75,25 @@ TEST(DelegateTest, ACopyStartsWithoutListeners) {
   EXPECT_TRUE(copy.Empty());
   original.Invoke(2);
   EXPECT_EQ(journal, (std::vector<std::string>{"a2"}));
+}
+
+TEST(DelegateTest, AListenerWhoseObjectIsDestroyedWithoutRemoveIsDropped) {
+  std::vector<std::string> journal;
+  auto gone = std::make_unique<Listener>(&journal, "gone");
+  Listener kept{&journal, "kept"};
+  Delegate<int> d;
+  d.Add(gone.get(), &Listener::On);
+  d.Add(&kept, &Listener::On);
+  gone.reset();
+  d.Invoke(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"kept1"}));
+  EXPECT_EQ(d.Count(), 1);
+  // A new listener, maybe at the freed address, is a new subscriber, not the forgotten one.
+  gone = std::make_unique<Listener>(&journal, "new");
+  d.Remove(gone.get(), &Listener::On);
+  d.Add(gone.get(), &Listener::On);
+  d.Invoke(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"kept1", "kept2", "new2"}));
 }
 
 }  // namespace

@@ -95,6 +95,19 @@ TEST_F(EventTest, DestroyedPersistentTargetIsSkippedAndAFailingListenerDoesNotSt
   EXPECT_TRUE(log.Contains(LogLevel::ERROR, "listener broke"));
 }
 
+TEST_F(EventTest, ARuntimeListenerWhoseObjectIsDestroyedWithoutRemoveIsDropped) {
+  Event<int> event;
+  Listener& gone = Make("gone");
+  Listener& kept = Make("kept");
+  event.AddListener(&gone, &Listener::OnValue);
+  event.AddListener(&kept, &Listener::OnValue);
+  Destroy(gone.Owner());
+  world.Step();
+  event.Invoke(4);
+  EXPECT_EQ(journal, (std::vector<std::string>{"kept4"}));
+  EXPECT_EQ(event.RuntimeListenerCount(), 1);
+}
+
 TEST_F(EventTest, BuiltInSetActiveTargetIsFedTheEventArgument) {
   Event<bool> event;
   SceneObject& lamp = world.Create("lamp");

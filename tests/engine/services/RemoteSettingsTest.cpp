@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trackable.h"
 #include "tests/engine/services/TempDirectory.h"
 #include "tests/testing/HeadlessWorld.h"
 
@@ -35,7 +36,7 @@ class RemoteSettingsTest : public ::testing::Test {
 };
 
 // Counts notices through an (object, member) listener, as components subscribe.
-struct NoticeCounter {
+struct NoticeCounter : Trackable {
   void OnUpdated() { ++count; }
   int count = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/Trackable.h"
 #include "tests/kits/vehicle/VehicleTesting.h"
 
 namespace kits::testing {
@@ -10,7 +11,7 @@ namespace {
 
 using CarControllerTest = VehicleTest;
 
-class IndicatorListener {
+class IndicatorListener : public engine::Trackable {
  public:
   void Changed(IndicatorMode mode) { seen.push_back(mode); }
   std::vector<IndicatorMode> seen;
