@@ -1,4 +1,5 @@
-// The real room server on ENet over UDP on 127.0.0.1 (ephemeral ports), with real clients.
+// The real room server on ENet over UDP on 127.0.0.1 (ephemeral ports), with real clients: once
+// directly, and once through a relay that delays every packet by 100 ms +- 20 ms and drops 3%.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/EmbeddedServer.h"
 #include "engine/net/EnetClientTransport.h"
+#include "engine/net/LossyRelay.h"
 #include "engine/net/RemoteCallRegistry.h"
 #include "engine/net/WireCodec.h"
 #include "tests/engine/net/NetTestClient.h"
@@ -19,7 +21,7 @@ using Lines = std::vector<std::string>;
 
 const LobbyDescriptor LOBBY{LobbyType::ASYNC_RANDOM, ""};
 
-class EnetTransportTest : public ::testing::Test {
+class EnetTransportTest : public ::testing::TestWithParam<bool> {
  protected:
   EnetTransportTest() {
     Log::SetConsoleEnabled(false);
@@ -27,6 +29,7 @@ class EnetTransportTest : public ::testing::Test {
   }
   ~EnetTransportTest() override {
     clients.clear();
+    relay.reset();
     server.reset();
     Log::SetConsoleEnabled(true);
   }
@@ -35,25 +38,30 @@ class EnetTransportTest : public ::testing::Test {
     server = std::make_unique<EmbeddedServer>(settings);
     ASSERT_TRUE(server->Start("127.0.0.1", 0));
     ASSERT_NE(server->Port(), 0);
+    if (GetParam()) {
+      relay = std::make_unique<LossyRelay>(server->Port(), RelayConditions{});
+      ASSERT_TRUE(relay->Start());
+    }
   }
+  uint16_t ClientPort() const { return relay ? relay->Port() : server->Port(); }
   NetTestClient& Add() {
     clients.push_back(
         std::make_unique<NetTestClient>([] { return std::make_unique<EnetClientTransport>(); }));
     return *clients.back();
   }
-  NetTestClient& Connect(uint16_t port = 0, int timeoutMs = 2000) {
+  NetTestClient& Connect(uint16_t port = 0, int timeoutMs = 5000) {
     NetTestClient& c = Add();
     ConnectTarget target;
     target.host = "127.0.0.1";
-    target.port = port ? port : server->Port();
+    target.port = port ? port : ClientPort();
     target.timeoutMs = timeoutMs;
     target.gameVersion = "1.0";
     c.client.Connect(target);
     return c;
   }
-  // Polls every client until `done` holds; false after three seconds.
+  // Polls every client until `done` holds; false after ten seconds.
   bool PollUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
       for (auto& c : clients) {
         c->Poll();
@@ -87,10 +95,11 @@ class EnetTransportTest : public ::testing::Test {
 
   ServerSettings settings;
   std::unique_ptr<EmbeddedServer> server;
+  std::unique_ptr<LossyRelay> relay;
   std::vector<std::unique_ptr<NetTestClient>> clients;
 };
 
-TEST_F(EnetTransportTest, TwoClientsMeetAndSeeEachOthersPropertiesAndCalls) {
+TEST_P(EnetTransportTest, TwoClientsMeetAndSeeEachOthersPropertiesAndCalls) {
   StartServer();
   NetTestClient *a, *b;
   Meet(a, b);
@@ -107,7 +116,7 @@ TEST_F(EnetTransportTest, TwoClientsMeetAndSeeEachOthersPropertiesAndCalls) {
   EXPECT_TRUE(a->Heard("call:Chat:1:text \"hello\":player 2")) << "the sender hears its own call";
 }
 
-TEST_F(EnetTransportTest, TheMasterPassesOnWhenTheMasterDrops) {
+TEST_P(EnetTransportTest, TheMasterPassesOnWhenTheMasterDrops) {
   StartServer();
   NetTestClient *a, *b;
   Meet(a, b);
@@ -119,7 +128,7 @@ TEST_F(EnetTransportTest, TheMasterPassesOnWhenTheMasterDrops) {
   EXPECT_EQ(a->Take(), (Lines{"disconnected", "clean-up"}));
 }
 
-TEST_F(EnetTransportTest, StreamsArriveInOrderAndForeignOnesAreRefused) {
+TEST_P(EnetTransportTest, StreamsArriveInOrderAndForeignOnesAreRefused) {
   StartServer();
   NetTestClient *a, *b;
   Meet(a, b);
@@ -128,15 +137,29 @@ TEST_F(EnetTransportTest, StreamsArriveInOrderAndForeignOnesAreRefused) {
   a->client.SendInstantiate({"Car", {view}, {}, Quaternion::Identity(), 0, {}});
   ASSERT_TRUE(PollUntil([&] { return b->Heard("instantiated:Car:1001:1"); }));
   b->Take();
-  b->client.SendSerialize(1, {{view, {NetValue(Vector3{6, 6, 6})}}});
-  for (int tick = 1; tick <= 5; ++tick) {
+  // Streams are sequenced, not reliable: on a lossy line some ticks never arrive, so both keep
+  // sending until a later tick has arrived and the foreign one has been refused.
+  Lines heard;
+  auto later = [&] {
+    for (const std::string& line : b->events) {
+      if (std::stoi(line.substr(std::string("stream:1:").size())) >= 5) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int tick = 1; tick <= 200 && !(later() && log.Contains("does not own")); ++tick) {
+    b->client.SendSerialize(tick, {{view, {NetValue(Vector3{6, 6, 6})}}});
     a->client.SendSerialize(tick, {{view, {NetValue(float(tick))}}});
+    b->client.Flush();
     a->Poll();
+    b->Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ASSERT_TRUE(PollUntil([&] { return b->Heard("stream:1:5:1001=1"); }));
-  ASSERT_TRUE(PollUntil([&] { return log.Contains(LogLevel::WARNING, "does not own"); }));
+  EXPECT_TRUE(later());
+  EXPECT_TRUE(log.Contains(LogLevel::WARNING, "does not own"));
   EXPECT_FALSE(a->Heard("stream:2:1:1001=1"));
-  Lines heard = b->Take();
+  heard = b->Take();
   int last = 0;
   for (const std::string& line : heard) {
     int tick = std::stoi(line.substr(std::string("stream:1:").size()));
@@ -151,7 +174,7 @@ struct BadPacket {
   const char* logged;
 };
 
-TEST_F(EnetTransportTest, ABadPacketCutsOnlyItsSender) {
+TEST_P(EnetTransportTest, ABadPacketCutsOnlyItsSender) {
   StartServer();
   NetTestClient *a, *b;
   Meet(a, b);
@@ -176,7 +199,7 @@ TEST_F(EnetTransportTest, ABadPacketCutsOnlyItsSender) {
   EXPECT_TRUE(a->client.InRoom());
 }
 
-TEST_F(EnetTransportTest, AFloodIsCut) {
+TEST_P(EnetTransportTest, AFloodIsCut) {
   settings.limits.messagesPerSecond = 50;
   StartServer();
   NetTestClient *a, *b;
@@ -193,28 +216,34 @@ TEST_F(EnetTransportTest, AFloodIsCut) {
 
 // A peer that stops acknowledging (it never services its socket again) would keep everything
 // sent to it in the server's memory until it timed out.
-TEST_F(EnetTransportTest, APeerThatStopsAcknowledgingIsCutAtTheQueueCap) {
-  settings.limits.maxQueuedBytes = 32 * 1024;
+TEST_P(EnetTransportTest, APeerThatStopsAcknowledgingIsCutAtTheQueueCap) {
+  // About 200 KB a second to each player. A player that acknowledges holds what half a second
+  // of it in flight (a lossy line's resends) comes to; the stalled one passes the cap soon after.
+  settings.limits.maxQueuedBytes = 256 * 1024;
+  settings.limits.bytesPerSecond = 512 * 1024;
+  settings.limits.messagesPerSecond = 400;
   StartServer();
   NetTestClient *a, *b;
   Meet(a, b);
   LogCapture log;
-  std::string text(900, 'x');
+  std::string text(1000, 'x');
   bool gone = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  // ENet itself would drop the peer after five seconds without an acknowledgement.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(4500);
   for (int i = 0; !gone && std::chrono::steady_clock::now() < deadline; ++i) {
     a->client.SetRoomProperties({{"note", NetValue(text + std::to_string(i))}});
+    a->client.SetRoomProperties({{"more", NetValue(text + std::to_string(i))}});
     a->client.Flush();
     a->Poll();  // b never polls again
     gone = a->Heard("player-left:2");
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(gone) << "the stalled peer left the room well before its timeout";
-  EXPECT_TRUE(log.Contains(LogLevel::WARNING, "wait unacknowledged, over the cap of 32768"));
+  EXPECT_TRUE(log.Contains(LogLevel::WARNING, "wait unacknowledged, over the cap of 262144"));
   EXPECT_TRUE(a->client.InRoom());
 }
 
-TEST_F(EnetTransportTest, AnAddressPastItsCapIsRefusedWithACause) {
+TEST_P(EnetTransportTest, AnAddressPastItsCapIsRefusedWithACause) {
   settings.limits.maxPeersPerAddress = 1;
   StartServer();
   NetTestClient& first = Connect();
@@ -225,7 +254,7 @@ TEST_F(EnetTransportTest, AnAddressPastItsCapIsRefusedWithACause) {
   EXPECT_TRUE(first.client.IsConnected());
 }
 
-TEST_F(EnetTransportTest, AFailedFirstConnectReportsFailedThenDisconnected) {
+TEST_P(EnetTransportTest, AFailedFirstConnectReportsFailedThenDisconnected) {
   // Find a free port by binding a server there and stopping it again.
   StartServer();
   uint16_t port = server->Port();
@@ -236,7 +265,7 @@ TEST_F(EnetTransportTest, AFailedFirstConnectReportsFailedThenDisconnected) {
   EXPECT_EQ(c.client.State(), ClientState::DISCONNECTED);
 }
 
-TEST_F(EnetTransportTest, StoppingTheServerReachesItsClients) {
+TEST_P(EnetTransportTest, StoppingTheServerReachesItsClients) {
   StartServer();
   NetTestClient& c = Connect();
   ASSERT_TRUE(PollUntil([&] { return c.client.State() == ClientState::ON_MASTER; }));
@@ -244,6 +273,9 @@ TEST_F(EnetTransportTest, StoppingTheServerReachesItsClients) {
   ASSERT_TRUE(PollUntil([&] { return c.Heard("disconnected"); }));
   EXPECT_TRUE(c.Heard("failed:server disconnect"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Network, EnetTransportTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "LossyRelay" : "Direct"; });
 
 }  // namespace
 }  // namespace engine
