@@ -3,6 +3,7 @@
 #include "content/parts/ContentMaterials.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
 
 namespace content {
 
@@ -49,6 +50,15 @@ engine::SceneObject& AddCylinder(engine::SceneObject& parent, std::string name,
   part.transform.SetLocalScale({diameter, height, diameter});
   Draw(part, engine::MeshFactory::Shared(engine::PrimitiveShape::CYLINDER), material);
   return part;
+}
+
+engine::SceneObject& AddFloorMark(engine::SceneObject& parent, engine::Vector2 size,
+                                  engine::Color color, float height) {
+  engine::SceneObject& mark = AddPart(parent, "FloorMark", {0, -height + 0.02f, 0});
+  mark.AddComponent<engine::MeshFilter>().mesh = engine::MeshFactory::Plane(size.x, size.y);
+  mark.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+      engine::Material::Colored(color, "PlaceMark"));
+  return mark;
 }
 
 }  // namespace content

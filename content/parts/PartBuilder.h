@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "engine/core/SceneObject.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -34,5 +36,9 @@ engine::SceneObject& AddBox(engine::SceneObject& parent, std::string name,
 engine::SceneObject& AddCylinder(engine::SceneObject& parent, std::string name,
                                  engine::Vector3 localPosition, float diameter, float height,
                                  std::string_view material, engine::Vector3 localEuler = {});
+
+// A flat mark of `size` (x, z) on the ground below `parent`, `height` below its origin.
+engine::SceneObject& AddFloorMark(engine::SceneObject& parent, engine::Vector2 size,
+                                  engine::Color color, float height);
 
 }  // namespace content

@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "game/ownership/TrailerConnection.h"
 #include "kits/vehicle/CarBuilder.h"
 #include "kits/vehicle/CarController.h"
 
@@ -277,6 +278,13 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
   game::CarBodyFitting::FitParts(root);
   // Only the player's own parked car keeps a tank and an odometer under its catalogue id, a seat
   // the player is offered, and the thumbs, cabin and lamps the player works.
+  // The player's drivable cars tow trailers: a hitch on the root, its anchor at the rear bumper
+  // at the trailers' tow-eye height, facing along the car.
+  if (kind == CarTemplateKind::GAME || kind == CarTemplateKind::ONLINE) {
+    SceneObject& hitch =
+        AddPart(root, "Hitch", {0, TOW_EYE_HEIGHT, -model.body.length / 2 - HITCH_REACH});
+    root.AddComponent<game::TrailerConnection>().anchor = &hitch;
+  }
   if (kind == CarTemplateKind::GAME) {
     game::CarBodyFitting::FitTankAndOdometer(root, std::string(model.id));
     game::CarSeatFitting::FitSeat(root);

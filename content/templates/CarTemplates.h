@@ -6,6 +6,7 @@
 //   Hood (pivot at its rear edge, about X), Trunk (pivot at its front edge), FuelLid / Panel
 //   FL Model, FR Model, RL Model, RR Model / Tyre, Rim
 //   HeadLightL/R (with a spot Light child, off), TailLightL/R, IndicatorFL/FR/RL/RR
+//   Hitch (GAME and ONLINE kinds: the anchor of the root's TrailerConnection)
 //   NumberPlateFront, NumberPlateRear, GetOutPoint (beside the driver's door)
 // The drivable kinds add the vehicle kit's rigid body, wheel colliders FL/FR/RL/RR and car
 // controller. The one collider that is no trigger sits on the kind's car layer. All but the
@@ -20,6 +21,11 @@
 #include "engine/core/SceneObject.h"
 
 namespace content {
+
+// The height of a trailer's tow eye and of the car hitch it snaps onto, and how far the hitch
+// reaches behind the rear bumper.
+inline constexpr float TOW_EYE_HEIGHT = 0.45f;
+inline constexpr float HITCH_REACH = 0.15f;
 
 enum class CarTemplateKind {
   GAME,     // the player's drivable car, parked (no control, engine off) until entered

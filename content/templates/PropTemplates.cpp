@@ -4,11 +4,17 @@
 
 #include "content/parts/Layers.h"
 #include "content/parts/PartBuilder.h"
+#include "content/templates/CarTemplates.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "game/ownership/Trailer.h"
+#include "game/ownership/TrailerInteractiveThumb.h"
 #include "kits/vehicle/WheelCollider.h"
 
 namespace content {
@@ -65,42 +71,78 @@ void BuildPedestrian(SceneObject& root) {
   }
 }
 
+// The trailer's root is its tow eye, which snaps onto a car's hitch; the deck lies behind it.
+// Positions below are measured from the ground under the deck's front (`At`).
+Vector3 At(float x, float y, float z) {
+  return {x, y - TOW_EYE_HEIGHT, z - TRAILER_DRAWBAR};
+}
+
+void TrailerThumb(SceneObject& root) {
+  SceneObject& spot = AddPart(root, "HitchThumb", At(0, 0.6f, 2.2f));
+  spot.SetLayer(layers::INTERACTIVE);
+  auto& sphere = spot.AddComponent<engine::SphereCollider>();
+  sphere.SetIsTrigger(true);
+  sphere.SetRadius(TRAILER_THUMB_RADIUS);
+  auto& thumb = spot.AddComponent<game::TrailerInteractiveThumb>();
+  thumb.carLayer = engine::LayerMask::Of(layers::PLAYER_CAR);
+  thumb.distance = 10;
+  thumb.popupTitleTextId = std::string(TRAILER_POPUP_TITLE_TEXT);
+  thumb.noCarsNearMessageTextId = std::string(TRAILER_NO_CAR_TEXT);
+  thumb.useCustomColor = true;
+  thumb.customColor = {0.3f, 0.7f, 1, 1};
+}
+
 void BuildTrailer(SceneObject& root) {
   root.SetLayer(layers::TRAILER);
   auto& body = root.AddComponent<engine::RigidBody>();
-  body.SetMass(700);
-  body.SetCenterOfMass({0, 0.5f, 0});
+  body.SetMass(600);
   constexpr float WHEEL_RADIUS = 0.32f;
   SceneObject& deck = AddPart(root, "Body", {});
   auto& box = deck.AddComponent<engine::BoxCollider>();
-  box.SetCenter({0, 0.75f, -0.2f});
+  box.SetCenter(At(0, 0.75f, -0.2f));
   box.SetSize({1.9f, 0.5f, 3.2f});
-  AddBox(deck, "Deck", {0, 0.6f, -0.2f}, {1.9f, 0.12f, 3.2f}, "Trailer");
+  AddBox(deck, "Deck", At(0, 0.6f, -0.2f), {1.9f, 0.12f, 3.2f}, "Trailer");
   for (int side : {-1, 1}) {
-    AddBox(deck, side < 0 ? "SideL" : "SideR", {static_cast<float>(side) * 0.92f, 0.85f, -0.2f},
+    AddBox(deck, side < 0 ? "SideL" : "SideR", At(static_cast<float>(side) * 0.92f, 0.85f, -0.2f),
            {0.06f, 0.4f, 3.2f}, "Trailer");
   }
-  AddBox(deck, "Tailgate", {0, 0.85f, -1.77f}, {1.9f, 0.4f, 0.06f}, "Trailer");
-  AddBox(deck, "Drawbar", {0, 0.5f, 1.9f}, {0.12f, 0.1f, 1.0f}, "Metal");
-  // Wheel colliders at their mounts; the models show the wheels at rest.
+  AddBox(deck, "Tailgate", At(0, 0.85f, -1.77f), {1.9f, 0.4f, 0.06f}, "Trailer");
+  AddBox(deck, "Drawbar", At(0, 0.5f, 1.9f), {0.12f, 0.1f, 1.0f}, "Metal")
+      .AddComponent<engine::BoxCollider>();
+  // Wheel colliders at their mounts, one axle (left, then right); the models show them at rest.
   kits::WheelCollider probe;
   probe.radius = WHEEL_RADIUS;
   const float mount =
       WHEEL_RADIUS + probe.suspensionDistance * (1.0f - probe.suspensionSpring.targetPosition);
   for (int side : {-1, 1}) {
     const float x = static_cast<float>(side) * 0.95f;
-    SceneObject& mountPoint = AddPart(root, side < 0 ? "WheelL" : "WheelR", {x, mount, -0.4f});
+    SceneObject& mountPoint = AddPart(root, side < 0 ? "WheelL" : "WheelR", At(x, mount, -0.4f));
     mountPoint.AddComponent<kits::WheelCollider>().radius = WHEEL_RADIUS;
     SceneObject& wheel =
-        AddPart(root, side < 0 ? "WheelL Model" : "WheelR Model", {x, WHEEL_RADIUS, -0.4f});
+        AddPart(root, side < 0 ? "WheelL Model" : "WheelR Model", At(x, WHEEL_RADIUS, -0.4f));
     AddCylinder(wheel, "Tyre", {}, 2 * WHEEL_RADIUS, 0.22f, "Tyre", {0, 0, 90});
     AddCylinder(wheel, "Rim", {}, 1.2f * WHEEL_RADIUS, 0.23f, "Rim", {0, 0, 90});
   }
-  // A stand under the drawbar holds an unhitched trailer level.
-  AddBox(deck, "Stand", {0, 0.25f, 1.9f}, {0.08f, 0.5f, 0.08f}, "Metal")
+  // A stand under the drawbar and blocks at the axle carry the unhitched trailer, whose wheels
+  // are off then; both end a few centimetres above the ground, clear of it while towing.
+  AddBox(deck, "Stand", At(0, 0.27f, 1.9f), {0.08f, 0.46f, 0.08f}, "Metal")
       .AddComponent<engine::BoxCollider>();
-  AddPart(root, "Hitch", {0, 0.5f, 2.4f});
-  AddPart(root, "CargoPoint", {0, 0.66f, -0.2f});
+  auto& axle = AddPart(deck, "AxleSupport", {}).AddComponent<engine::BoxCollider>();
+  axle.SetCenter(At(0, 0.33f, -0.4f));
+  axle.SetSize({2.1f, 0.54f, 0.5f});
+  AddPart(root, "Hitch", {});
+  AddPart(root, "CargoPoint", At(0, 0.66f, -0.2f));
+  AddPart(root, "COM", At(0, 0.45f, -0.2f));
+
+  auto& joint = root.AddComponent<engine::ConfigurableJoint>();
+  joint.SetAnchor({});
+  joint.SetAngularXLimits(-25, 25);
+  joint.SetAngularYLimit(80);
+  auto& trailer = root.AddComponent<game::Trailer>();
+  trailer.COM = &root.transform.Find("COM")->Owner();
+  trailer.connectedAudio = engine::ClipSynth::DoorClose();
+  trailer.disconnectedAudio = engine::ClipSynth::DoorOpen();
+  TrailerThumb(root);
 }
 
 void BuildCashMachine(SceneObject& root) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/parts/PartBuilder.h"
 #include "content/templates/CabinFitting.h"
 #include "content/templates/ThumbFitting.h"
 #include "content/wiring/MarkerFitting.h"
@@ -148,10 +149,7 @@ void RaiseInteractiveUi(SceneObject& hud, GlobalEventsBehaviour* bus) {
 }
 
 void FloorMark(SceneObject& place, Vector2 size, engine::Color color) {
-  SceneObject& mark = Child(place, "FloorMark", {0, -place.transform.LocalPosition().y + 0.02f, 0});
-  mark.AddComponent<engine::MeshFilter>().mesh = engine::MeshFactory::Plane(size.x, size.y);
-  mark.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
-      engine::Material::Colored(color, "PlaceMark"));
+  content::AddFloorMark(place, size, color, place.transform.LocalPosition().y);
 }
 
 class Wiring {

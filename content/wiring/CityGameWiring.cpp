@@ -2,8 +2,10 @@
 
 #include "content/parts/Layers.h"
 #include "content/parts/UiParts.h"
+#include "content/templates/CarTemplates.h"
 #include "content/templates/PropTemplates.h"
 #include "content/wiring/CityCarsSetup.h"
+#include "content/wiring/CityMissionsSetup.h"
 #include "engine/core/Log.h"
 
 namespace content {
@@ -80,6 +82,41 @@ void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
   cars.placeZoneLayer = layers::PLACE_ZONE;
   cars.cashierTemplate = std::string(PEDESTRIAN_TEMPLATE);
   game::CityCarsSetup::Wire(scene, cars, UiKit());
+  WireMissions(scene, layout);
+}
+
+void CityGameWiring::WireMissions(engine::Scene& scene, const CityLayout& layout) {
+  std::vector<engine::SceneObject*> machines;
+  for (const LayoutPlace* p : layout.PlacesOfKind(place::CASH_MACHINE)) {
+    engine::SceneObject* marker = scene.FindObject(p->name);
+    engine::Transform* machine = marker ? marker->transform.Find(CASH_MACHINE_TEMPLATE) : nullptr;
+    machines.push_back(machine ? &machine->Owner() : nullptr);
+  }
+  const LayoutPlace* start = layout.FindPlace(place::PLAYER_START);
+  if (machines.empty() || !machines.front() || !start) {
+    engine::Log::Error("CityGameWiring: no cash machine or player start for the missions");
+    return;
+  }
+  game::CityMissionsSetup::Options missions;
+  // The theft begins on the garage lot beside the player's start, loads the street machine
+  // nearest to it and ends in the car service's yard.
+  const engine::Vector3 home{start->position.x, 0, start->position.z};
+  missions.trailerPark = {home + ATM_THEFT_TRAILER_OFFSET, 180};
+  missions.theftStart = {home + ATM_THEFT_START_OFFSET, 0};
+  missions.theftMachine = machines.front();
+  const engine::Vector3 machine = machines.front()->transform.Position();
+  missions.dropOff = {engine::Vector3{machine.x, 0, machine.z} + ATM_THEFT_DROP_OFF_OFFSET, 0};
+  for (size_t i = 1; i < machines.size() && i <= CASH_MACHINE_MISSIONS; ++i) {
+    missions.cashMachines.push_back(machines[i]);
+  }
+  missions.missionZoneLayer = layers::MISSION_ZONE;
+  missions.thumbLayer = layers::INTERACTIVE;
+  missions.walker = masks::PLAYER;
+  missions.playerCar = masks::PLAYER_CAR;
+  missions.trailer = engine::LayerMask::Of(layers::TRAILER);
+  missions.trailerTemplate = std::string(TRAILER_TEMPLATE);
+  missions.towEyeHeight = TOW_EYE_HEIGHT;
+  game::CityMissionsSetup::Wire(scene, missions, UiKit());
 }
 
 }  // namespace content

@@ -2,24 +2,37 @@
 // parts: the city controller with the walker, cameras, HUDs and pause at the player's start
 // (game::CitySetup), then the wallet, the car manager (the player's delivered cars at the garage
 // places, the others offered at the dealer places), the interaction, the markers and the gas
-// station at the city's pumps and counter (game::CityCarsSetup).
+// station at the city's pumps and counter (game::CityCarsSetup), and the missions
+// (game::CityMissionsSetup): the ATM theft from the garage lot to the car service's yard by the
+// cash machine nearest the start, and the other machines as instant payouts.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "content/layout/CityLayout.h"
 #include "content/wiring/CitySetup.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Vector3.h"
 
 namespace content {
 
 class CityGameWiring {
  public:
   static constexpr std::string_view NAME = "CityGame";
+  // The ATM theft's places: trailer and start volume from the player start, the drop-off from
+  // the machine it loads. Then this many other machines pay out.
+  static constexpr engine::Vector3 ATM_THEFT_TRAILER_OFFSET{40, 0, 20};
+  static constexpr engine::Vector3 ATM_THEFT_START_OFFSET{40, 0, 11};
+  static constexpr engine::Vector3 ATM_THEFT_DROP_OFF_OFFSET{-90, 0, -19};
+  static constexpr size_t CASH_MACHINE_MISSIONS = 3;
 
   static void Wire(engine::Scene& scene, const CityLayout& layout);
   // The content's UI parts, for the game's panels.
   static game::CityUiKit UiKit();
+
+ private:
+  static void WireMissions(engine::Scene& scene, const CityLayout& layout);
 };
 
 }  // namespace content

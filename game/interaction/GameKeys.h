@@ -21,6 +21,9 @@ class GameKeys {
   static constexpr std::string_view LEFT_BLINKER = "left-blinker";
   static constexpr std::string_view RIGHT_BLINKER = "right-blinker";
   static constexpr std::string_view HAZARD = "hazard";
+  // The mission panel's Start and Leave buttons.
+  static constexpr std::string_view MISSION_START = "mission-start";
+  static constexpr std::string_view MISSION_LEAVE = "mission-leave";
 
   static void BindDefaults(engine::InputActions& actions);
 };

@@ -8,10 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/missions/Mission.h"
+#include "game/missions/MissionObject.h"
 
 namespace game {
 
-class MissionObject;
 
 class MissionManager final : public engine::Component {
  public:

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextFormat.h"
 #include "game/missions/TimedMission.h"
+#include "game/ui/TextLocalizationManager.h"
 
 namespace game {
 
@@ -54,7 +56,8 @@ MissionUI::MissionUI(const MissionUI& other)
       timer(other.timer),
       timerGradient(other.timerGradient),
       reward(other.reward),
-      finalReward(other.finalReward) {}
+      finalReward(other.finalReward),
+      missionTitle(other.missionTitle) {}
 
 void MissionUI::OnCreated() {
   Deactivate(mainUI);
@@ -67,6 +70,11 @@ void MissionUI::OnCreated() {
 void MissionUI::AttachMission(Mission* mission) {
   OnAttachedMissionChanged(mission);
   attachedMission_ = mission;
+  if (missionTitle && mission) {
+    auto* texts = engine::FindComponent<TextLocalizationManager>();
+    missionTitle->text = texts ? texts->GetValue(mission->missionName).value_or(mission->missionName)
+                               : mission->missionName;
+  }
 }
 
 void MissionUI::UpdateMissionUI() {

@@ -32,6 +32,8 @@ class MissionUI : public engine::Component {
   engine::Gradient timerGradient;
   engine::Ref<engine::Text> reward;
   engine::Ref<engine::Text> finalReward;
+  // The attached mission's name (its `missionName` as a text id), shown in the enter prompt.
+  engine::Ref<engine::Text> missionTitle;
 
   MissionUI() = default;
   MissionUI(const MissionUI& other);

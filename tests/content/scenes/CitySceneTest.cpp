@@ -96,10 +96,19 @@ TEST_F(CitySceneTest, EveryPlaceOfTheLayoutIsAMarkerObjectWithItsKindAndIndex) {
 }
 
 TEST_F(CitySceneTest, CashMachinesAndGasPumpsStandAtTheirPlaces) {
+  // The ATM theft holds the machine it loads; it stands at its place all the same.
+  engine::SceneObject* theft = world.engine.FindObject("stealing_atm");
+  ASSERT_TRUE(theft);
   for (const LayoutPlace* p : layout_->PlacesOfKind(place::CASH_MACHINE)) {
     engine::SceneObject* place = world.engine.FindObject(p->name);
     ASSERT_TRUE(place);
-    EXPECT_TRUE(place->transform.Find("CashMachine/Screen")) << p->name;
+    engine::Transform* machine = place->transform.Find("CashMachine");
+    if (!machine) {
+      machine = theft->transform.Find("CashMachine");
+      ASSERT_TRUE(machine) << p->name;
+      EXPECT_LT(engine::Vector3::Distance(machine->Position(), place->transform.Position()), 0.01f);
+    }
+    EXPECT_TRUE(machine->Find("Screen")) << p->name;
   }
   for (const LayoutPlace* p : layout_->PlacesOfKind(place::GAS_PUMP)) {
     engine::SceneObject* place = world.engine.FindObject(p->name);

@@ -159,19 +159,23 @@ TEST_F(TemplateTest, AParkedCarRestsOnItsWheelsWhereItWasPut) {
   }
 }
 
-TEST_F(TemplateTest, AnUnhitchedTrailerStandsLevelOnItsWheelsAndStand) {
+TEST_F(TemplateTest, AnUnhitchedTrailerStandsLevelOnItsStandAtFiveTimesItsMass) {
   Ground();
-  // Let go a little above the ground: it settles on its wheels and its stand.
-  engine::SceneObject& trailer = Spawn(std::string(TRAILER_TEMPLATE), {0, 0.3f, 0});
+  // Let go a little above the ground: it settles on its stand and axle blocks, wheels off.
+  engine::SceneObject& trailer =
+      Spawn(std::string(TRAILER_TEMPLATE), {0, TOW_EYE_HEIGHT + 0.2f, 0});
   world.Step(120);
-  EXPECT_NEAR(trailer.transform.Position().y, 0, 0.1f);
+  EXPECT_NEAR(trailer.transform.Position().y, TOW_EYE_HEIGHT, 0.1f);
   for (const char* wheel : {"WheelL", "WheelR"}) {
-    EXPECT_TRUE(
-        trailer.transform.Find(wheel)->Owner().GetComponent<kits::WheelCollider>()->IsGrounded())
+    EXPECT_FALSE(trailer.transform.Find(wheel)
+                     ->Owner()
+                     .GetComponent<kits::WheelCollider>()
+                     ->IsActiveAndEnabled())
         << wheel;
   }
   EXPECT_GT(trailer.transform.Up().y, 0.98f);
   EXPECT_LT(std::abs(trailer.transform.Position().z), 0.3f) << "it rolled away";
+  EXPECT_FLOAT_EQ(trailer.GetComponent<engine::RigidBody>()->Mass(), 600 * 5);
 }
 
 TEST_F(TemplateTest, ADrivenCarMovesOffForwardAndStaysUpright) {

@@ -1,0 +1,262 @@
+#include "content/wiring/CityMissionsSetup.h"
+
+#include <string>
+
+#include "content/parts/PartBuilder.h"
+#include "content/parts/UiParts.h"
+#include "content/wiring/MarkerFitting.h"
+#include "engine/core/TextFormat.h"
+#include "engine/math/Gradient.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/TemplateLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TouchEmulator.h"
+#include "game/core/ObjectEvents.h"
+#include "game/interaction/ButtonThumb.h"
+#include "game/interaction/GameKeys.h"
+#include "game/interaction/InteractiveProp.h"
+#include "game/missions/Bankomat.h"
+#include "game/missions/MissionManager.h"
+#include "game/missions/MissionTrigger.h"
+#include "game/ownership/Trailer.h"
+
+namespace game {
+
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr engine::Color PANEL_COLOR{0, 0, 0, 0.7f};
+constexpr engine::Color START_RING_COLOR{1, 0.85f, 0.1f, 0.55f};
+constexpr engine::Color DROP_OFF_COLOR{0.2f, 1, 0.3f, 0.55f};
+constexpr engine::Color LOAD_THUMB_COLOR{0.3f, 1, 0.4f, 1};
+constexpr Vector3 THEFT_START_SIZE{6, 3, 6};
+constexpr Vector3 CASH_START_SIZE{2.5f, 2.5f, 2.5f};
+constexpr Vector3 DROP_OFF_SIZE{9, 3, 9};
+constexpr float LOAD_THUMB_RADIUS = 0.5f;
+constexpr int PANEL_SORTING_ORDER = 6;
+
+engine::Quaternion Yaw(float degrees) {
+  return engine::Quaternion::Euler(0, degrees, 0);
+}
+
+GUIGroup& Group(SceneObject& object) {
+  auto& group = object.AddComponent<GUIGroup>();
+  group.fadeDuration = 0.2f;
+  return group;
+}
+
+// A trigger box of `size` standing on the ground at `at`, with its floor mark.
+MissionTrigger& Volume(SceneObject& parent, std::string name, Vector3 at, float yaw, Vector3 size,
+                       int layer, MissionTriggerType type, engine::LayerMask mask,
+                       engine::Color mark) {
+  SceneObject& volume = parent.GetScene().CreateObject(std::move(name), &parent.transform);
+  volume.SetLayer(layer);
+  volume.transform.SetPositionAndRotation(at + Vector3{0, size.y / 2, 0}, Yaw(yaw));
+  auto& box = volume.AddComponent<engine::BoxCollider>();
+  box.SetIsTrigger(true);
+  box.SetSize(size);
+  auto& trigger = volume.AddComponent<MissionTrigger>();
+  trigger.type = type;
+  trigger.mask = mask;
+  trigger.missionSuccess = true;
+  trigger.speedTreshold = 0.1f;
+  content::AddFloorMark(volume, {size.x, size.z}, mark, size.y / 2);
+  return trigger;
+}
+
+class Wiring {
+ public:
+  Wiring(engine::Scene& scene, const CityMissionsSetup::Options& options, const CityUiKit& ui)
+      : scene_(scene), options_(options), ui_(ui) {}
+
+  CityMissionsSetup::Result Run() {
+    scene_.CreateObject("MissionManager").AddComponent<MissionManager>();
+    result_.panel = &Panel();
+    AtmTheft();
+    for (size_t i = 0; i < options_.cashMachines.size(); ++i) {
+      if (options_.cashMachines[i]) {
+        CashMachine(*options_.cashMachines[i], static_cast<int>(i) + 1);
+      }
+    }
+    return result_;
+  }
+
+ private:
+  engine::Text& Label(SceneObject& parent, std::string name, const engine::RectLayout& layout,
+                      std::string_view textId, int size) {
+    engine::Text& text = content::AddLabel(parent, std::move(name), layout, textId, "", size);
+    text.raycastTarget = false;
+    return text;
+  }
+  engine::Button& Button(SceneObject& parent, std::string name, const engine::RectLayout& layout,
+                         std::string_view textId, std::string_view action) {
+    engine::Button& button = ui_.button(parent, std::move(name), layout, textId);
+    button.Owner().AddComponent<engine::TouchEmulator>().action = std::string(action);
+    return button;
+  }
+  // A card in the screen's centre that hides itself RESULT_SECONDS after it shows.
+  GUIGroup& ResultCard(SceneObject& root, std::string name, std::string_view titleId) {
+    engine::Image& card = ui_.image(root, std::move(name),
+                                    ui_.anchored({0.5f, 0.5f}, {420, 150}, {0, 60}), PANEL_COLOR);
+    card.raycastTarget = false;
+    Label(card.Owner(), "Title", ui_.anchored({0.5f, 1}, {400, 50}, {0, -40}), titleId, 34);
+    GUIGroup& group = Group(card.Owner());
+    card.Owner().AddComponent<ObjectEvents>().onEnabled.AddPersistentListener(
+        Ref<GUIGroup>(&group), static_cast<void (GUIGroup::*)(float)>(&GUIGroup::Hide),
+        CityMissionsSetup::RESULT_SECONDS);
+    return group;
+  }
+
+  MissionUI& Panel() {
+    SceneObject& root = ui_.canvas(scene_, "MissionCanvas");
+    root.GetComponent<engine::Canvas>()->sortingOrder = PANEL_SORTING_ORDER;
+    auto& panel = root.AddComponent<MissionUI>();
+
+    engine::Image& enter =
+        ui_.image(root, "EnterDialog", ui_.anchored({0.5f, 0}, {460, 170}, {0, 130}), PANEL_COLOR);
+    panel.enterDialog = &Group(enter.Owner());
+    panel.missionTitle =
+        &Label(enter.Owner(), "MissionTitle", ui_.anchored({0.5f, 1}, {440, 40}, {0, -28}), "", 30);
+    SceneObject& start = ui_.element(enter.Owner(), "EnterUI", engine::RectLayout::Stretch());
+    panel.enterUI = &Group(start);
+    Label(start, "RewardCaption", ui_.anchored({0.5f, 1}, {200, 30}, {-70, -70}),
+          CityMissionsSetup::REWARD_TEXT, 24);
+    panel.reward = &Label(start, "Reward", ui_.anchored({0.5f, 1}, {160, 30}, {80, -70}), "", 26);
+    Button(start, "Start", ui_.anchored({0.5f, 0}, {220, 56}, {0, 38}),
+           CityMissionsSetup::START_TEXT, GameKeys::MISSION_START)
+        .onClick.AddPersistentListener(Ref<MissionUI>(&panel), &MissionUI::OnStartMission);
+    SceneObject& locked = ui_.element(enter.Owner(), "EnterTimerUI", engine::RectLayout::Stretch());
+    panel.enterTimerUI = &Group(locked);
+    Label(locked, "Locked", ui_.anchored({0.5f, 0.5f}, {300, 36}, {0, -5}),
+          CityMissionsSetup::LOCKED_TEXT, 26);
+    panel.lockTimerText =
+        &Label(locked, "LockTimer", ui_.anchored({0.5f, 0}, {300, 40}, {0, 35}), "", 30);
+
+    engine::Image& bar =
+        ui_.image(root, "MainUI", ui_.anchored({0, 1}, {240, 70}, {140, -45}), PANEL_COLOR);
+    panel.mainUI = &Group(bar.Owner());
+    Button(bar.Owner(), "Leave", ui_.anchored({0.5f, 0.5f}, {200, 52}, {}),
+           CityMissionsSetup::LEAVE_TEXT, GameKeys::MISSION_LEAVE)
+        .onClick.AddPersistentListener(Ref<MissionUI>(&panel), &MissionUI::OnExitMission);
+
+    engine::Image& clock =
+        ui_.image(root, "TimerUI", ui_.anchored({0.5f, 1}, {180, 56}, {0, -40}), PANEL_COLOR);
+    clock.raycastTarget = false;
+    panel.timerUI = &Group(clock.Owner());
+    panel.timer = &Label(clock.Owner(), "Timer", engine::RectLayout::Stretch(), "", 36);
+    clock.Owner().SetActive(false);
+    // Red at the end, yellow in the last quarter, white with time to spare.
+    panel.timerGradient = engine::Gradient({{engine::Color{1, 0.15f, 0.1f, 1}, 0},
+                                            {engine::Color{1, 0.9f, 0.1f, 1}, 0.25f},
+                                            {engine::Color::White(), 1}},
+                                           {{1, 0}, {1, 1}});
+
+    panel.finishUI = &ResultCard(root, "FinishUI", CityMissionsSetup::COMPLETE_TEXT);
+    panel.finalReward = &Label(panel.finishUI->Owner(), "FinalReward",
+                               ui_.anchored({0.5f, 0}, {300, 40}, {0, 35}), "", 30);
+    panel.failUI = &ResultCard(root, "FailUI", CityMissionsSetup::FAILED_TEXT);
+    return panel;
+  }
+
+  void AtmTheft() {
+    SceneObject& root = scene_.CreateObject(std::string(CityMissionsSetup::ATM_THEFT_ID));
+    // The mission stands where it is offered.
+    root.transform.SetPositionAndRotation(options_.theftStart.position,
+                                          Yaw(options_.theftStart.yaw));
+    auto& mission = root.AddComponent<StealingATM>();
+    mission.missionID = std::string(CityMissionsSetup::ATM_THEFT_ID);
+    mission.missionName = std::string(CityMissionsSetup::ATM_THEFT_TITLE_TEXT);
+    mission.type = Mission::Type::SIDE;
+    mission.logs = true;
+    mission.reward = 4000;
+    mission.missionTime = 300;
+    mission.startTimerAtStart = false;
+    mission.successAtTimerEnd = false;
+    mission.ui = result_.panel;
+    mission.trailerTargetTextId = std::string(CityMissionsSetup::TRAILER_TARGET_TEXT);
+    mission.atmTargetTextId = std::string(CityMissionsSetup::ATM_TARGET_TEXT);
+    mission.destinationTargetTextId = std::string(CityMissionsSetup::DROP_OFF_TARGET_TEXT);
+    result_.atmTheft = &mission;
+
+    MissionTrigger& start =
+        Volume(root, "StartVolume", options_.theftStart.position, options_.theftStart.yaw,
+               THEFT_START_SIZE, options_.missionZoneLayer, MissionTriggerType::START,
+               options_.walker | options_.playerCar, START_RING_COLOR);
+    // The marker leads the player to the offer while the volume stands.
+    MarkerFitting::FitMarker(content::AddPart(start.Owner(), "Marker", {0, 2, 0}),
+                             CityMissionsSetup::ATM_THEFT_TITLE_TEXT);
+
+    if (SceneObject* model = engine::TemplateLibrary::Get(options_.trailerTemplate)) {
+      const CityMissionsSetup::Pose& park = options_.trailerPark;
+      SceneObject& trailer = engine::Instantiate(*model, &root.transform);
+      trailer.transform.SetPositionAndRotation(park.position + Vector3{0, options_.towEyeHeight, 0},
+                                               Yaw(park.yaw));
+      trailer.SetName("Trailer");
+      mission.trailer = trailer.GetComponent<Trailer>();
+      if (engine::Transform* bed = trailer.transform.Find("CargoPoint")) {
+        mission.stealedAtmContainer = &bed->Owner();
+      }
+    }
+
+    if (SceneObject* machine = options_.theftMachine) {
+      machine->transform.SetParent(&root.transform, true);
+      auto& atm = machine->AddComponent<InteractiveProp>();
+      atm.time = 0.3f;
+      mission.atm = &atm;
+      SceneObject& spot = content::AddPart(*machine, "LoadThumb", {0, 1.2f, 0.45f});
+      spot.SetLayer(options_.thumbLayer);
+      auto& sphere = spot.AddComponent<engine::SphereCollider>();
+      sphere.SetIsTrigger(true);
+      sphere.SetRadius(LOAD_THUMB_RADIUS);
+      auto& thumb = spot.AddComponent<ButtonThumb>();
+      thumb.attachedObject = &atm;
+      thumb.useCustomColor = true;
+      thumb.customColor = LOAD_THUMB_COLOR;
+    }
+
+    MissionTrigger& dropOff =
+        Volume(root, "DropOff", options_.dropOff.position, options_.dropOff.yaw, DROP_OFF_SIZE,
+               options_.missionZoneLayer, MissionTriggerType::FINISH,
+               options_.playerCar | options_.trailer, DROP_OFF_COLOR);
+    mission.endTrigger = &dropOff.Owner();
+  }
+
+  void CashMachine(SceneObject& machine, int index) {
+    std::string id = engine::Format(CityMissionsSetup::CASH_MACHINE_ID, index);
+    SceneObject& root = scene_.CreateObject(id);
+    root.transform.SetPositionAndRotation(machine.transform.Position(),
+                                          machine.transform.Rotation());
+    auto& mission = root.AddComponent<Bankomat>();
+    mission.missionID = id;
+    mission.missionName = std::string(CityMissionsSetup::CASH_MACHINE_TITLE_TEXT);
+    mission.type = Mission::Type::INSTANT;
+    mission.logs = true;
+    mission.ui = result_.panel;
+    mission.playerLayer = options_.walker;
+    const Vector3 front = machine.transform.Position() + machine.transform.Forward() * 1.6f;
+    const float yaw = machine.transform.EulerAngles().y;
+    Volume(root, "StartVolume", {front.x, machine.transform.Position().y, front.z}, yaw,
+           CASH_START_SIZE, options_.missionZoneLayer, MissionTriggerType::START, options_.walker,
+           START_RING_COLOR);
+  }
+
+  engine::Scene& scene_;
+  const CityMissionsSetup::Options& options_;
+  const CityUiKit& ui_;
+  CityMissionsSetup::Result result_;
+};
+
+}  // namespace
+
+CityMissionsSetup::Result CityMissionsSetup::Wire(engine::Scene& scene, const Options& options,
+                                                  const CityUiKit& ui) {
+  return Wiring(scene, options, ui).Run();
+}
+
+}  // namespace game
