@@ -14,6 +14,7 @@
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarPart.h"
 #include "game/interaction/Gasoline.h"
+#include "game/ownership/Trailer.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/WheelCollider.h"
 #include "tests/content/ContentTesting.h"
@@ -192,6 +193,64 @@ TEST_F(TemplateTest, ADrivenCarMovesOffForwardAndStaysUpright) {
     EXPECT_LT(std::abs(travelled.x - static_cast<float>(&m - CarModels().data()) * 8), 2) << m.id;
     EXPECT_GT(car.transform.Up().y, 0.95f) << m.id;
   }
+}
+
+}  // namespace
+}  // namespace content::testing
+
+namespace content::testing {
+namespace {
+
+class TowingTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    engine::SceneObject& ground = world.Create("Ground");
+    auto& box = ground.AddComponent<engine::BoxCollider>();
+    box.SetCenter({0, -0.5f, 0});
+    box.SetSize({400, 1, 400});
+    // The networked kind: drivable by code here, with the same hitch as the player's own cars.
+    car = &Spawn(CarTemplateName(CarModels().front().id, CarTemplateKind::ONLINE), {0, 0, 0});
+    trailer = &Spawn(std::string(TRAILER_TEMPLATE), {3, TOW_EYE_HEIGHT, -8});
+    world.Step(30);
+  }
+  engine::SceneObject& Spawn(const std::string& name, Vector3 at) {
+    engine::SceneObject* prototype = engine::TemplateLibrary::Get(name);
+    EXPECT_TRUE(prototype) << name;
+    return engine::Instantiate(*prototype, at, engine::Quaternion::Identity());
+  }
+  game::TrailerConnection& Hitch() { return *car->GetComponent<game::TrailerConnection>(); }
+  game::Trailer& Towed() { return *trailer->GetComponent<game::Trailer>(); }
+
+  engine::SceneObject* car = nullptr;
+  engine::SceneObject* trailer = nullptr;
+};
+
+TEST_F(TowingTest, AHitchedTrailerRollsBehindTheDrivenCarAndStandsHeavyAgainWhenLeft) {
+  ASSERT_NE(car->GetComponent<game::TrailerConnection>(), nullptr);
+  Hitch().Connect(Towed());
+  ASSERT_TRUE(Towed().IsConnected());
+  EXPECT_EQ(trailer->transform.Parent(), &car->transform);
+  EXPECT_FLOAT_EQ(trailer->GetComponent<engine::RigidBody>()->Mass(), 600);
+  auto* controller = car->GetComponent<kits::CarController>();
+  controller->aiControlled = true;
+  controller->canControl = true;
+  controller->StartEngine(true);
+  controller->inputs.gas = 1;
+  world.Step(240);
+  controller->inputs.gas = 0;
+  const Vector3 carAt = car->transform.Position();
+  const Vector3 eye = car->transform.Find("Hitch")->Position();
+  EXPECT_GT(carAt.z, 10) << "the car towed the trailer off";
+  EXPECT_LT(Vector3::Distance(trailer->transform.Position(), eye), 0.3f)
+      << "the tow eye stays on the hitch";
+  EXPECT_LT(trailer->transform.Position().z, carAt.z) << "behind the car";
+  EXPECT_GT(trailer->transform.Up().y, 0.95f) << "upright";
+
+  Hitch().Disconnect();
+  world.Step(60);
+  EXPECT_FALSE(Towed().IsConnected());
+  EXPECT_EQ(trailer->transform.Parent(), nullptr);
+  EXPECT_FLOAT_EQ(trailer->GetComponent<engine::RigidBody>()->Mass(), 600 * 5);
 }
 
 }  // namespace
