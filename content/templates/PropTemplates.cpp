@@ -78,7 +78,8 @@ Vector3 At(float x, float y, float z) {
 }
 
 void TrailerThumb(SceneObject& root) {
-  SceneObject& spot = AddPart(root, "HitchThumb", At(0, 0.6f, 2.2f));
+  // At hand height over the drawbar, where a walker sees it.
+  SceneObject& spot = AddPart(root, "HitchThumb", At(0, 1.0f, 2.1f));
   spot.SetLayer(layers::INTERACTIVE);
   auto& sphere = spot.AddComponent<engine::SphereCollider>();
   sphere.SetIsTrigger(true);

@@ -42,11 +42,12 @@ TEST_F(AtmTheftScenarioTest, HitchLoadTowAndGetPaid) {
   kits::CarController& car = *controller->CurrentCar->controller;
   engine::SceneObject& body = car.Owner();
 
-  // Into the offer in front of the trailer, and Start.
+  // Into the offer in front of the trailer, nose to the street, and Start.
   const Vector3 offer = theft->OwnerTransform().Position();
   DriveThrough(car, {body.transform.Position() + Vector3{0, 0, -16},
-                     {offer.x, 0, offer.z - 12},
-                     {offer.x, 0, offer.z}});
+                     {offer.x - 16, 0, offer.z + 7},
+                     {offer.x - 1, 0, offer.z + 2},
+                     {offer.x, 0, offer.z - 1}});
   ASSERT_EQ(panel.AttachedMission(), theft) << "the offer is shown";
   TapButton(panel.enterUI->Owner().transform.Find("Start")->Owner(), "Start");
   ASSERT_TRUE(theft->Running());
@@ -55,7 +56,7 @@ TEST_F(AtmTheftScenarioTest, HitchLoadTowAndGetPaid) {
   // Out, to the trailer's drawbar, and hitch it.
   GetOut();
   const Vector3 eye = theft->trailer->OwnerTransform().Position();
-  WalkTo(eye + theft->trailer->OwnerTransform().Forward() * 1.8f, 0.5f);
+  WalkTo(eye + theft->trailer->OwnerTransform().Forward() * 2.4f, 0.5f);
   Face(theft->trailerThumb->SelfTransform().Position());
   TapThumb(*theft->trailerThumb, "trailer hitch");
   Seconds(0.5f);
@@ -64,10 +65,10 @@ TEST_F(AtmTheftScenarioTest, HitchLoadTowAndGetPaid) {
 
   // Back in, and alongside the cash machine on the street.
   GetIn();
-  DriveThrough(car, {{offer.x, 0, offer.z + 12},
-                     {offer.x - 20, 0, offer.z + 14},
-                     {offer.x - 30, 0, offer.z - 10},
-                     {offer.x - 20, 0, 8},
+  // Down the lot to the street, and west along it, so the machine is on the driver's side.
+  DriveThrough(car, {{offer.x, 0, offer.z - 20},
+                     {offer.x, 0, 12},
+                     {offer.x - 8, 0, 3},
                      {machineAt.x + 24, 0, 2},
                      {machineAt.x + 4, 0, 2}});
   ASSERT_TRUE(theft->trailer->IsConnected()) << "the trailer came along";

@@ -205,7 +205,9 @@ class CityScenario : public ::testing::Test {
     Seconds(1.5f);
     input.InjectKey(KeyCode::SPACE, false);
     Frames(1);
-    ASSERT_EQ(next, points.size()) << "the route was not driven to its end";
+    ASSERT_EQ(next, points.size())
+        << "the route was not driven to its end: the car at " << car.OwnerTransform().Position().x
+        << "," << car.OwnerTransform().Position().z << " heading " << Heading(car.OwnerTransform());
   }
 
   // On foot by the current car: its driver's door by the door's thumb (from a step back, to see
