@@ -78,16 +78,16 @@ std::string PhotonPlayerHolder::TuningState() const {
     std::string key = TuningPieceKey(i);
     const engine::NetValue* piece = Properties().Find(key);
     if (!piece) {
-      return joined;
+      break;
     }
     if (piece->Type() != engine::NetValueType::TEXT ||
         piece->AsText().size() > TUNING_PIECE_LENGTH) {
       WarnMalformed(Player, key, *piece);
-      return joined;
+      break;
     }
     joined += piece->AsText();
   }
-  return PeerText::Clean(joined, joined.size());
+  return PeerText::Clean(joined, TUNING_PIECE_LENGTH * MAX_TUNING_PIECES);
 }
 
 std::map<std::string, std::string> PhotonPlayerHolder::SaveTuningState() const {
