@@ -389,6 +389,7 @@ void Engine::DestroyNow(SceneObject& root) {
   if (Transform* parent = root.transform.Parent()) {
     std::erase(parent->children_, &root.transform);
     root.transform.parent_ = nullptr;
+    root.transform.MarkStale();
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* o = *it;

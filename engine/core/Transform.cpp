@@ -20,17 +20,56 @@ uint64_t NextVersion() {
 
 void Transform::SetLocalPosition(const Vector3& position) {
   localPosition_ = position;
-  localVersion_ = NextVersion();
+  Changed();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
   localRotation_ = rotation.Normalized();
-  localVersion_ = NextVersion();
+  Changed();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
   localScale_ = scale;
+  Changed();
+}
+
+void Transform::Changed() {
   localVersion_ = NextVersion();
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  // Below a stale transform everything is stale already, and its watchers were told.
+  if (stale_) {
+    return;
+  }
+  stale_ = true;
+  matrixKnown_ = false;
+  if (watcher_) {
+    watcher_->PoseChanged(*this);
+  }
+  for (Transform* child : children_) {
+    child->MarkStale();
+  }
+}
+
+void Transform::Refresh() const {
+  if (!stale_) {
+    return;
+  }
+  if (parent_) {
+    parent_->Refresh();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vector3::Scale(localScale_, parent_->worldScale_);
+    worldVersion_ = std::max(localVersion_, parent_->worldVersion_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldVersion_ = localVersion_;
+  }
+  stale_ = false;
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
@@ -38,19 +77,18 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 }
 
 Vector3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return worldPosition_;
 }
 
 Quaternion Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 Vector3 Transform::LossyScale() const {
-  Vector3 scale = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) {
-    scale = Vector3::Scale(scale, p->localScale_);
-  }
-  return scale;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -138,8 +176,13 @@ Vector3 Transform::InverseTransformVector(const Vector3& worldVector) const {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+  Refresh();
+  if (!matrixKnown_) {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    matrixKnown_ = true;
+  }
+  return worldMatrix_;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const {
@@ -167,6 +210,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     oldScene.RemoveRoot(&owner_);
   }
   parent_ = parent;
+  MarkStale();
   if (parent_) {
     parent_->children_.push_back(this);
     Scene& newScene = parent_->Owner().GetScene();
@@ -185,7 +229,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     SetLocalScale({safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                    safeDiv(scale.z, parentScale.z)});
   }
-  localVersion_ = NextVersion();
+  Changed();
   if (wasActive != owner_.ActiveInHierarchy()) {
     owner_.OnActivityMaybeChanged();
   }
@@ -269,15 +313,12 @@ uint64_t Transform::PoseEpoch() {
 }
 
 void Transform::Touch() {
-  localVersion_ = NextVersion();
+  Changed();
 }
 
 uint64_t Transform::PoseVersion() const {
-  uint64_t version = localVersion_;
-  for (const Transform* p = parent_; p; p = p->parent_) {
-    version = std::max(version, p->localVersion_);
-  }
-  return version;
+  Refresh();
+  return worldVersion_;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The pose of a scene object in its parent's frame, and the parent/child links of the
-// hierarchy. World values are derived from the parent chain on demand. Left-handed, Y up,
-// Z forward; Euler angles in degrees, applied Z, then X, then Y, read back in [0, 360).
+// hierarchy. World values (pose, scale, matrix, version) are derived from the parent chain when
+// first read after a change and kept until this pose or an ancestor's changes again: a change
+// marks the subtree below it, stopping where it is marked already. Left-handed, Y up, Z forward;
+// Euler angles in degrees, applied Z, then X, then Y, read back in [0, 360).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +16,20 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
 
 enum class Space { SELF, WORLD };
+
+// Told when a watched transform's world pose may have changed (its own or an ancestor's pose,
+// its parent, or its object's layer). Told once until the pose is read again: a watcher reads
+// the pose of every transform it was told about.
+class PoseWatcher {
+ public:
+  virtual void PoseChanged(Transform& transform) = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
 
 class Transform {
  public:
@@ -86,12 +100,21 @@ class Transform {
   // any world mirrors has moved.
   static uint64_t PoseEpoch();
 
+  // One watcher per transform (a later one replaces it); null stops watching.
+  void SetPoseWatcher(PoseWatcher* watcher) { watcher_ = watcher; }
+  PoseWatcher* GetPoseWatcher() const { return watcher_; }
+
  private:
   friend class SceneObject;
   friend class Scene;
   friend class Engine;
   // Marks the pose as changed without moving it (a layer change that mirrors must notice).
   void Touch();
+  // A new local value (or parent): a new version, and the world values below go stale.
+  void Changed();
+  void MarkStale();
+  // Brings the world values up to date (parents first).
+  void Refresh() const;
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
@@ -100,6 +123,16 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   uint64_t localVersion_ = 0;
+  PoseWatcher* watcher_ = nullptr;
+
+  // The world values, valid while not stale; the matrix only once computed since.
+  mutable bool stale_ = true;
+  mutable bool matrixKnown_ = false;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_ = Vector3::One();
+  mutable uint64_t worldVersion_ = 0;
+  mutable Matrix4x4 worldMatrix_;
 };
 
 }  // namespace engine

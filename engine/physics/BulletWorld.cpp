@@ -152,6 +152,11 @@ BulletWorld::~BulletWorld() {
     RemoveStandalone(*c);
     c->collider->proxy_ = nullptr;
   }
+  for (auto& [transform, watch] : watches_) {
+    if (watch->transform->GetPoseWatcher() == watch.get()) {
+      watch->transform->SetPoseWatcher(nullptr);
+    }
+  }
   joints_.clear();
   bodies_.clear();
   colliders_.clear();
@@ -203,9 +208,10 @@ void BulletWorld::AddCollider(Collider& collider) {
   collider.proxy_ = proxy.get();
   ColliderProxy& p = *proxy;
   colliders_.push_back(std::move(proxy));
+  p.watch = &Watch(collider.OwnerTransform());
+  p.watch->colliders.push_back(&p);
   SetOwner(p, FindOwner(collider));
   MarkDirty(p);
-  moversChanged_ = true;
 }
 
 void BulletWorld::RemoveCollider(Collider& collider) {
@@ -217,7 +223,8 @@ void BulletWorld::RemoveCollider(Collider& collider) {
   RemoveStandalone(*p);
   SetOwner(*p, nullptr);  // queues it as dirty: unqueued below
   std::erase(dirtyColliders_, p);
-  moversChanged_ = true;
+  std::erase(p->watch->colliders, p);
+  Unwatch(*p->watch);
   Retire(std::move(p->shape));
   collider.proxy_ = nullptr;
   std::erase_if(colliders_, [p](const auto& c) { return c.get() == p; });
@@ -246,6 +253,8 @@ void BulletWorld::AddBody(RigidBody& component) {
   b.body->setLinearVelocity(ToBt(component.velocity_));
   b.body->setAngularVelocity(ToBt(component.angularVelocity_));
   component.proxy_ = &b;
+  b.watch = &Watch(component.OwnerTransform());
+  b.watch->body = &b;
   bodies_.push_back(std::move(proxy));
   for (Collider* c : component.Owner().GetComponentsInChildren<Collider>()) {
     if (c->proxy_ && c->proxy_->world == this) {
@@ -276,6 +285,8 @@ void BulletWorld::RemoveBody(RigidBody& component) {
   component.velocity_ = FromBt(b->body->getLinearVelocity());
   component.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   component.proxy_ = nullptr;
+  b->watch->body = nullptr;
+  Unwatch(*b->watch);
   std::vector<ColliderProxy*> members = b->members;
   for (ColliderProxy* m : members) {
     SetOwner(*m, FindOwner(*m->collider));
@@ -320,7 +331,6 @@ void BulletWorld::SetOwner(ColliderProxy& p, BodyProxy* owner) {
     owner->dirty = true;
   }
   MarkDirty(p);
-  moversChanged_ = true;
 }
 
 BodyProxy* BulletWorld::FindOwner(const Collider& collider) const {
@@ -379,7 +389,6 @@ void BulletWorld::RebuildCollider(ColliderProxy& p) {
   RemoveStandalone(p);
   Retire(std::move(p.shape));
   p.geometry = c.Geometry();
-  moversChanged_ = moversChanged_ || p.trigger != c.IsTrigger();
   p.trigger = c.IsTrigger();
   p.layer = c.Owner().Layer();
   p.scale = t.LossyScale();
@@ -648,35 +657,69 @@ void BulletWorld::RefilterMembers(BodyProxy& b) {
 
 // ---- pose sync ----
 
+void PoseWatch::PoseChanged(Transform&) {
+  if (!queued) {
+    queued = true;
+    world->moved_.push_back(this);
+  }
+}
+
+PoseWatch& BulletWorld::Watch(Transform& transform) {
+  std::unique_ptr<PoseWatch>& watch = watches_[&transform];
+  if (!watch) {
+    watch = std::make_unique<PoseWatch>();
+    watch->world = this;
+    watch->transform = &transform;
+    transform.SetPoseWatcher(watch.get());
+    transform.PoseVersion();  // read: the next change is told
+  }
+  return *watch;
+}
+
+void BulletWorld::Unwatch(PoseWatch& watch) {
+  if (watch.body || !watch.colliders.empty()) {
+    return;
+  }
+  if (watch.transform->GetPoseWatcher() == &watch) {
+    watch.transform->SetPoseWatcher(nullptr);
+  }
+  std::erase(moved_, &watch);
+  watches_.erase(watch.transform);
+}
+
 void BulletWorld::Sync(bool everything) {
-  // Queries ask for a sync each time; when nothing moved or changed since the last one, skip it.
-  if (!everything && !anyDirty_ && !moversChanged_ && Transform::PoseEpoch() == syncedEpoch_) {
+  // Queries ask for a sync each time: only what moved or changed since the last one is done.
+  if (!anyDirty_ && moved_.empty()) {
     return;
   }
   Flush();
-  for (auto& b : bodies_) {
-    SyncBody(*b);
-  }
-  if (everything) {
-    for (auto& c : colliders_) {
-      SyncCollider(*c);
-    }
-  } else {
-    if (moversChanged_) {
-      movers_.clear();
-      for (auto& c : colliders_) {
-        if (c->owner || c->trigger) {
-          movers_.push_back(c.get());
-        }
-      }
-      moversChanged_ = false;
-    }
-    for (ColliderProxy* c : movers_) {
-      SyncCollider(*c);
+  std::vector<PoseWatch*> moved;
+  moved.swap(moved_);
+  for (PoseWatch* watch : moved) {
+    if (SyncWatch(*watch, everything)) {
+      watch->queued = false;
+      watch->transform->PoseVersion();  // read: the next change is told
+    } else {
+      moved_.push_back(watch);
     }
   }
   Flush();
-  syncedEpoch_ = Transform::PoseEpoch();
+}
+
+bool BulletWorld::SyncWatch(PoseWatch& watch, bool everything) {
+  if (!everything && !watch.body &&
+      std::none_of(watch.colliders.begin(), watch.colliders.end(),
+                   [](const ColliderProxy* c) { return c->owner || c->trigger; })) {
+    return false;
+  }
+  if (watch.body) {
+    SyncBody(*watch.body);
+  }
+  // SyncCollider may move a collider to another body, never out of the watch.
+  for (size_t i = 0; i < watch.colliders.size(); ++i) {
+    SyncCollider(*watch.colliders[i]);
+  }
+  return true;
 }
 
 void BulletWorld::SyncBody(BodyProxy& b) {

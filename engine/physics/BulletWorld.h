@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ContactTracker.h"
@@ -39,6 +41,17 @@ inline float DampingFor(float drag) {
 
 class BulletWorld;
 struct BodyProxy;
+struct ColliderProxy;
+
+// The bodies and colliders on one transform; queued for the next sync when its pose changes.
+struct PoseWatch final : PoseWatcher {
+  BulletWorld* world = nullptr;
+  Transform* transform = nullptr;
+  BodyProxy* body = nullptr;
+  std::vector<ColliderProxy*> colliders;
+  bool queued = false;
+  void PoseChanged(Transform& changed) override;
+};
 
 // What every collision object of the world points at; the pair filter reads it.
 struct WorldEntry {
@@ -55,6 +68,7 @@ struct WorldEntry {
 struct ColliderProxy : WorldEntry {
   ColliderProxy() : WorldEntry(Kind::COLLIDER) {}
   Collider* collider = nullptr;
+  PoseWatch* watch = nullptr;
   uint64_t serial = 0;  // new for each registration
   ColliderGeometry geometry;
   std::unique_ptr<btCollisionShape> shape;
@@ -90,6 +104,7 @@ struct JointProxy {
 struct BodyProxy : WorldEntry {
   BodyProxy() : WorldEntry(Kind::BODY) { owner = this; }
   RigidBody* component = nullptr;
+  PoseWatch* watch = nullptr;
   std::unique_ptr<btRigidBody> body;
   // Null when the body has no child or a single one at its centre of mass, whose shape it
   // then uses directly (Bullet's compound costs more per contact).
@@ -163,7 +178,7 @@ class BulletWorld {
   int64_t JointRebuilds() const { return jointRebuilds_; }
 
  private:
-  uint64_t syncedEpoch_ = 0;  // pose epoch at the last sync
+  friend struct PoseWatch;
   struct RayHitRecord;
   void Flush();
   void RebuildCollider(ColliderProxy& proxy);
@@ -180,8 +195,13 @@ class BulletWorld {
   void AddStandalone(ColliderProxy& proxy);
   void SetOwner(ColliderProxy& proxy, BodyProxy* owner);
   BodyProxy* FindOwner(const Collider& collider) const;
+  PoseWatch& Watch(Transform& transform);
+  void Unwatch(PoseWatch& watch);
   void SyncBody(BodyProxy& proxy);
   void SyncCollider(ColliderProxy& proxy);
+  // Brings the watch's bodies and colliders to its transform; false when it holds only static
+  // colliders and `everything` is off (those wait for the step).
+  bool SyncWatch(PoseWatch& watch, bool everything);
   void WriteBack();
   void ReleaseBrokenJoints();
   void UpdateFilter(ColliderProxy& proxy);
@@ -209,9 +229,8 @@ class BulletWorld {
   std::vector<std::unique_ptr<JointProxy>> joints_;
   std::vector<std::unique_ptr<btCollisionShape>> retired_;  // freed after the next rebuild
   std::vector<ColliderProxy*> dirtyColliders_;
-  // Colliders a query must sync (with a body or triggers); rebuilt after membership changes.
-  std::vector<ColliderProxy*> movers_;
-  bool moversChanged_ = true;
+  std::unordered_map<const Transform*, std::unique_ptr<PoseWatch>> watches_;
+  std::vector<PoseWatch*> moved_;  // watches whose transforms moved since they were synced
   std::vector<std::pair<int, BodyProxy*>> written_;  // WriteBack's list, kept between steps
   bool anyDirty_ = false;
   int64_t bodyRebuilds_ = 0;
