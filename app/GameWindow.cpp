@@ -102,7 +102,12 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
   GameWindow window;
   if (!window.Open(engine, options)) {
     engine::Log::Warning("GameWindow: no window, running headless");
-    return RunHeadless(engine, options);
+    int result = RunHeadless(engine, options);
+    if (options.screenshotPath) {
+      engine::Log::Error("GameWindow: no window, so no screenshot for " + *options.screenshotPath);
+      return 1;
+    }
+    return result;
   }
   return window.Run(engine, options);
 }

@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+#include <limits>
+
 #include "engine/render/QualitySettings.h"
 
 namespace app {
@@ -42,9 +45,11 @@ std::optional<float> ParseClock(std::string_view text) {
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   Options options;
   CLI::App cli{"CityDrive: a 3D open-city car sandbox", "citydrive"};
+  cli.set_version_flag("--version", std::string("citydrive ") + CITYDRIVE_VERSION);
   cli.add_flag("--headless", options.headless, "Run without a window or sound device");
   cli.add_flag("--demo", options.demo, "Play a short scripted tour of the city");
-  cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", options.frames, "Stop after N frames")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   cli.add_option(
       "--prefs", options.prefsPath,
       "Progress file (default $XDG_DATA_HOME/citydrive/prefs.sqlite, or $CITYDRIVE_PREFS)");
@@ -75,6 +80,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     exitCode = cli.exit(e);
+    return std::nullopt;
+  }
+  if (options.headless && options.screenshotPath) {
+    std::cerr << "--screenshot needs a window: a --headless run draws nothing to save\n";
+    exitCode = 2;
     return std::nullopt;
   }
   options.analyticsOff = analytics == "off";

@@ -14,6 +14,8 @@ std::optional<std::filesystem::path> InstallProgressStore(
     engine::Prefs::SetCurrent(engine::SqlitePreferenceStore::Open(path));
     engine::Log::Info("Progress is kept in " + path.string());
     return path;
+  } catch (const engine::PrefsPathError&) {
+    throw;  // the user named the wrong thing: stop rather than play without saving
   } catch (const engine::PrefsWriteError& e) {
     engine::Log::Error("Cannot open the progress file " + path.string() + " (" + e.what() +
                        "); this session's progress will not be saved");

@@ -1,5 +1,7 @@
 // citydrive: the game. A window when there is a display, else (or with --headless) the same
 // game without window or sound device.
+#include <cstdio>
+
 #include "app/DemoTour.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessLoop.h"
@@ -9,6 +11,8 @@
 #include "app/StartPlace.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/resources/Resources.h"
@@ -22,10 +26,17 @@ int main(int argc, char** argv) {
   if (!options) {
     return exitCode;
   }
-  std::optional<std::filesystem::path> progressFile = app::InstallProgressStore(options->prefsPath);
+  std::optional<std::filesystem::path> progressFile;
+  try {
+    progressFile = app::InstallProgressStore(options->prefsPath);
+  } catch (const engine::PrefsPathError& e) {
+    std::fprintf(stderr, "citydrive: %s (--prefs or CITYDRIVE_PREFS)\n", e.what());
+    return 2;
+  }
   if (options->quality) {
     engine::QualitySettings::SetLevel(engine::QualitySettings::Find(*options->quality));
   }
+  engine::Log::Info("Content is read from " + engine::Resources::Root().string());
   engine::Engine engine;
   engine::LocalServices::Install(
       {progressFile.value_or(std::filesystem::path()),

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   std::string logFile;
 
   CLI::App app{"citydrive-server: the room server of CityDrive's online modes"};
+  app.set_version_flag("--version", std::string("citydrive-server ") + CITYDRIVE_VERSION);
   app.add_option("--port", port, "UDP port to listen on (0: any free port)")->capture_default_str();
   app.add_option("--bind", bind, "address to listen on (0.0.0.0: every interface)")
       ->capture_default_str();
@@ -86,11 +87,9 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  std::cout << "citydrive-server listening on " << bind << ":" << host.Port() << std::endl;
   engine::Log::Info("citydrive-server listening on " + bind + ":" + std::to_string(host.Port()));
   host.Run(stopRequested);
   engine::Log::Info("citydrive-server stopped");
-  std::cout << "citydrive-server stopped" << std::endl;
   if (sink >= 0) {
     engine::Log::RemoveSink(sink);
   }

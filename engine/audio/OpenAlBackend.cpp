@@ -3,13 +3,43 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// The sound libraries print a page of their own errors when there is no device; the game says
+// it in one line. Error output is parked on /dev/null while the device is probed.
+ALCdevice* OpenDeviceQuietly() {
+  std::fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && sink >= 0) {
+    dup2(sink, STDERR_FILENO);
+  }
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (saved >= 0 && sink >= 0) {
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+  }
+  for (int fd : {saved, sink}) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  return device;
+}
+
+}  // namespace
 
 struct OpenAlBackend::Device {
   ALCdevice* device = nullptr;
@@ -27,7 +57,7 @@ struct OpenAlBackend::Device {
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
   auto device = std::make_unique<Device>();
-  device->device = alcOpenDevice(nullptr);
+  device->device = OpenDeviceQuietly();
   if (!device->device) {
     return nullptr;
   }

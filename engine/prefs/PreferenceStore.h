@@ -20,6 +20,13 @@ class PrefsWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The path names something that can never be the store (a folder, a device): it is left as it
+// is, and the caller should ask for another path rather than fall back.
+class PrefsPathError : public PrefsWriteError {
+ public:
+  using PrefsWriteError::PrefsWriteError;
+};
+
 class PreferenceStore {
  public:
   PreferenceStore() = default;

@@ -90,9 +90,25 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
   return result;
 }
 
+// A folder or device at the path is someone's data, never a store to open or move aside.
+void RefuseNonFile(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+    return;
+  }
+  if (std::filesystem::is_directory(status)) {
+    throw PrefsPathError("prefs: " + path.string() +
+                         " is a folder, not a preference file; name a file, such as " +
+                         (path / "prefs.sqlite").string());
+  }
+  throw PrefsPathError("prefs: " + path.string() + " is not a regular file");
+}
+
 // Moves the file and its log files to the first free "<file>.corrupt-<n>", keeping them
 // together so the copy still opens; a log left behind would be replayed into the fresh store.
 std::filesystem::path MoveAside(const std::filesystem::path& path) {
+  RefuseNonFile(path);  // checked again: the path may have changed since the open began
   const char* const COMPANIONS[] = {"-wal", "-shm", "-journal"};
   for (int n = 1;; ++n) {
     std::filesystem::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
@@ -373,6 +389,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
     const std::filesystem::path& path, const Options& options) {
+  RefuseNonFile(path);
   if (path.has_parent_path()) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);

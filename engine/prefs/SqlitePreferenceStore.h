@@ -25,7 +25,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   // Opens the store at `path`, creating it and its parent folders when missing. A file the
   // process may only read opens read-only: reads work and every write throws. Throws
-  // PrefsWriteError when no store can be opened or created there.
+  // PrefsWriteError when no store can be opened or created there, and PrefsPathError (touching
+  // nothing) when the path names a folder or anything else that is not a file.
   static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path);
   static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path,
                                                      const Options& options);

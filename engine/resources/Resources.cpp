@@ -61,6 +61,21 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return std::move(text).str();
 }
 
+// The content an installed game carries, at its place relative to the running binary.
+std::optional<std::filesystem::path> InstalledContent() {
+  std::error_code error;
+  std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    return std::nullopt;
+  }
+  std::filesystem::path content =
+      (binary.parent_path() / CITYDRIVE_INSTALLED_CONTENT).lexically_normal();
+  if (!std::filesystem::is_directory(content, error)) {
+    return std::nullopt;
+  }
+  return content;
+}
+
 }  // namespace
 
 std::filesystem::path Resources::Root() {
@@ -74,7 +89,11 @@ std::filesystem::path Resources::Root() {
       fromEnvironment != nullptr && *fromEnvironment != '\0') {
     return fromEnvironment;
   }
-  return CITYDRIVE_CONTENT_DIR;
+  static const std::optional<std::filesystem::path> installed = InstalledContent();
+  if (installed) {
+    return *installed;
+  }
+  return CITYDRIVE_CONTENT_DIR;  // a developer's build, run from its build folder
 }
 
 void Resources::SetRoot(std::filesystem::path root) {

@@ -17,8 +17,9 @@ namespace engine {
 
 class Resources {
  public:
-  // The content folder: the one given to SetRoot, else $CITYDRIVE_CONTENT_DIR, else the folder
-  // the build was configured with.
+  // The content folder: the one given to SetRoot, else $CITYDRIVE_CONTENT_DIR, else the one
+  // installed beside the running binary (<prefix>/share/citydrive/content), else the source
+  // folder the build was configured with.
   static std::filesystem::path Root();
   // An empty path drops the override.
   static void SetRoot(std::filesystem::path root);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -92,6 +93,31 @@ TEST_F(SqlitePreferenceStoreTest, EverySetIsCommittedBeforeItReturns) {
 TEST_F(SqlitePreferenceStoreTest, OpenThrowsWhenTheFolderCannotBeMade) {
   WriteBytes(dir_.File("file"), "not a folder");
   EXPECT_THROW(SqlitePreferenceStore::Open(dir_.File("file/prefs.sqlite")), PrefsWriteError);
+}
+
+// A folder at the path (directly or through a link) is the user's data: refused, never moved.
+TEST_F(SqlitePreferenceStoreTest, AFolderIsRefusedAndLeftAsItIs) {
+  std::filesystem::path folder = dir_.File("mysaves");
+  std::filesystem::create_directories(folder);
+  WriteBytes(folder / "letter.txt", "keep me");
+  std::filesystem::path link = dir_.File("link");
+  std::filesystem::create_directory_symlink(folder, link);
+  for (const std::filesystem::path& path : {folder, link}) {
+    try {
+      SqlitePreferenceStore::Open(path);
+      ADD_FAILURE() << path << " was opened";
+    } catch (const PrefsPathError& e) {
+      EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+    }
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"link", "mysaves"}));
+  EXPECT_EQ(ReadBytes(folder / "letter.txt"), "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(SqlitePreferenceStoreTest, ReadOnlyFileRefusesWritesAndKeepsTheOldValue) {
