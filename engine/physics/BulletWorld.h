@@ -166,6 +166,10 @@ class BulletWorld {
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                      LayerMask mask, bool triggers);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask, bool triggers);
+  std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
+                                    LayerMask mask, bool triggers);
+  std::vector<Collider*> OverlapCapsule(Vector3 center, float radius, float height,
+                                        Quaternion rotation, LayerMask mask, bool triggers);
 
   // The collider behind a collision object (and, for a body, its compound child index).
   static ColliderProxy* Resolve(const btCollisionObject* object, int childIndex);
@@ -212,6 +216,8 @@ class BulletWorld {
   std::vector<RayHitRecord> CastRay(Vector3 origin, Vector3 direction, float maxDistance,
                                     LayerMask mask, bool triggers, bool all);
   RaycastHit ToHit(const RayHitRecord& record) const;
+  std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, LayerMask mask,
+                                 bool triggers);
 
   LayerCollisionMatrix layers_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

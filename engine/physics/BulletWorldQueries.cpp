@@ -1,4 +1,4 @@
-// Ray casts and sphere overlaps of the Bullet world.
+// Ray casts and sphere, box and capsule overlaps of the Bullet world.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -10,6 +10,9 @@
 
 namespace engine::physics_internal {
 namespace {
+
+// Probes smaller than this still find what they touch.
+constexpr float MIN_PROBE_SIZE = 1e-4f;
 
 bool Accepts(const WorldEntry* entry, uint32_t mask, bool triggers) {
   if (!entry || (entry->layers & mask) == 0) {
@@ -137,11 +140,33 @@ std::vector<RaycastHit> BulletWorld::RaycastAll(Vector3 origin, Vector3 directio
 
 std::vector<Collider*> BulletWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask,
                                                   bool triggers) {
+  btSphereShape sphere(std::max(std::fabs(radius), MIN_PROBE_SIZE));
+  return Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), mask, triggers);
+}
+
+std::vector<Collider*> BulletWorld::OverlapBox(Vector3 center, Vector3 halfExtents,
+                                               Quaternion rotation, LayerMask mask, bool triggers) {
+  btBoxShape box(btVector3(std::max(std::fabs(halfExtents.x), MIN_PROBE_SIZE),
+                           std::max(std::fabs(halfExtents.y), MIN_PROBE_SIZE),
+                           std::max(std::fabs(halfExtents.z), MIN_PROBE_SIZE)));
+  return Overlap(box, btTransform(ToBt(rotation), ToBt(center)), mask, triggers);
+}
+
+std::vector<Collider*> BulletWorld::OverlapCapsule(Vector3 center, float radius, float height,
+                                                   Quaternion rotation, LayerMask mask,
+                                                   bool triggers) {
+  float r = std::max(std::fabs(radius), MIN_PROBE_SIZE);
+  float segment = std::max(std::fabs(height) - 2 * r, 0.0f);
+  btCapsuleShape capsule(r, segment);
+  return Overlap(capsule, btTransform(ToBt(rotation), ToBt(center)), mask, triggers);
+}
+
+std::vector<Collider*> BulletWorld::Overlap(btCollisionShape& shape, const btTransform& pose,
+                                            LayerMask mask, bool triggers) {
   Sync(false);
-  btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
   btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(pose);
   struct Callback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe = nullptr;
     uint32_t mask = 0;

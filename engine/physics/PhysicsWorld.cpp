@@ -60,6 +60,20 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
   return backend_->OverlapSphere(center, radius, mask, triggers == QueryTriggers::INCLUDE);
 }
 
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents,
+                                                Quaternion rotation, LayerMask mask,
+                                                QueryTriggers triggers) {
+  return backend_->OverlapBox(center, halfExtents, rotation, mask,
+                              triggers == QueryTriggers::INCLUDE);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(Vector3 center, float radius, float height,
+                                                    Quaternion rotation, LayerMask mask,
+                                                    QueryTriggers triggers) {
+  return backend_->OverlapCapsule(center, radius, height, rotation, mask,
+                                  triggers == QueryTriggers::INCLUDE);
+}
+
 void PhysicsWorld::SyncTransforms() {
   backend_->Sync(true);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/LayerMask.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerCollisionMatrix.h"
@@ -65,6 +66,17 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
                                        LayerMask mask = LayerMask::Everything(),
                                        QueryTriggers triggers = QueryTriggers::INCLUDE);
+  // The same for a box of these half extents, turned by `rotation` about its centre.
+  std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
+                                    Quaternion rotation = Quaternion::Identity(),
+                                    LayerMask mask = LayerMask::Everything(),
+                                    QueryTriggers triggers = QueryTriggers::INCLUDE);
+  // The same for a capsule `height` end to end along its local Y axis (a standing person when
+  // not turned); the height is never less than the diameter.
+  std::vector<Collider*> OverlapCapsule(Vector3 center, float radius, float height,
+                                        Quaternion rotation = Quaternion::Identity(),
+                                        LayerMask mask = LayerMask::Everything(),
+                                        QueryTriggers triggers = QueryTriggers::INCLUDE);
 
   // Brings the world up to date with every transform now (the step and queries do it anyway).
   void SyncTransforms();

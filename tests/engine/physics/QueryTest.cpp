@@ -1,6 +1,9 @@
-// Ray casts and sphere overlaps: order, masks, triggers, and poses moved this frame.
+// Ray casts and sphere, box and capsule overlaps: order, masks, triggers, and poses moved this
+// frame.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsTesting.h"
@@ -162,6 +165,88 @@ TEST_F(QueryTest, OverlapSphereFindsEachTouchingColliderOnceWithMaskAndTriggerCh
   // Deep inside a box counts too.
   EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 10}, 0.1f)), ElementsAre("Box2"));
 }
+
+struct ShapeCase {
+  const char* name;
+  std::function<std::vector<Collider*>(PhysicsWorld&)> query;
+  std::vector<std::string> expected;
+};
+
+class OverlapShapeTable : public QueryTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(OverlapShapeTable, FindsWhatTheShapeTouchesTurnedMaskedAndWithTheTriggerChoice) {
+  EXPECT_THAT(Names(GetParam().query(physics)),
+              ::testing::UnorderedElementsAreArray(GetParam().expected));
+}
+
+// Between Gate (z 2.5-3.5) and Box1 (z 4.5-5.5), centred at z 4: a probe 1.2 m long along Z
+// touches both; turned across, it touches neither.
+const Quaternion ACROSS_Z = Quaternion::Euler(0, 90, 0);
+const Quaternion LYING_ALONG_Z = Quaternion::Euler(90, 0, 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlapShapeTable,
+    ::testing::Values(ShapeCase{"BoxAlongZ",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapBox({0, 0, 4}, {0.1f, 0.1f, 0.6f});
+                                },
+                                {"Gate", "Box1"}},
+                      ShapeCase{"BoxTooShort",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapBox({0, 0, 4}, {0.1f, 0.1f, 0.4f});
+                                },
+                                {}},
+                      ShapeCase{"BoxTurnedAcross",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapBox({0, 0, 4}, {0.1f, 0.1f, 0.6f}, ACROSS_Z);
+                                },
+                                {}},
+                      ShapeCase{"BoxIgnoringTriggers",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapBox(
+                                      {0, 0, 4}, {0.1f, 0.1f, 0.6f}, Quaternion::Identity(),
+                                      LayerMask::Everything(), QueryTriggers::IGNORE);
+                                },
+                                {"Box1"}},
+                      ShapeCase{"BoxOnOtherLayer",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapBox({0, 0, 4}, {0.1f, 0.1f, 0.6f},
+                                                      Quaternion::Identity(), LayerMask::Of(2));
+                                },
+                                {}},
+                      ShapeCase{"BoxDeepInside",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapBox({0, 0, 10}, {0.1f, 0.1f, 0.1f});
+                                },
+                                {"Box2"}},
+                      ShapeCase{"CapsuleStandingFitsBetween",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapCapsule({0, 0, 4}, 0.2f, 1.8f);
+                                },
+                                {}},
+                      ShapeCase{"CapsuleLyingAlongZ",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapCapsule({0, 0, 4}, 0.2f, 1.4f, LYING_ALONG_Z);
+                                },
+                                {"Gate", "Box1"}},
+                      ShapeCase{"CapsuleLyingIgnoringTriggers",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapCapsule({0, 0, 4}, 0.2f, 1.4f, LYING_ALONG_Z,
+                                                          LayerMask::Everything(),
+                                                          QueryTriggers::IGNORE);
+                                },
+                                {"Box1"}},
+                      ShapeCase{"CapsuleShorterThanItsWidthIsABall",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapCapsule({0, 0, 4}, 0.6f, 0.1f);
+                                },
+                                {"Gate", "Box1"}},
+                      ShapeCase{"CapsuleTopReachesABoxAbove",
+                                [](PhysicsWorld& w) {
+                                  return w.OverlapCapsule({0, -1.2f, 5}, 0.2f, 1.6f);
+                                },
+                                {"Box1"}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 TEST_F(QueryTest, CollidersOfOneBodyAreFoundOneByOne) {
   SceneObject& trailer = Object("Trailer", {40, 0, 0});
