@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/HeadlessLoop.h"
 #include "app/SdlEventPump.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -65,7 +64,7 @@ bool GameWindow::WriteScreenshot(const std::string& path) {
   return true;
 }
 
-int GameWindow::Run(engine::Engine& engine, const Options& options) {
+int GameWindow::Run(engine::Engine& engine, const Options& options, const StopCheck& stop) {
   engine::InputSystem& input = engine.GetOrAddSystem<engine::InputSystem>();
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -86,8 +85,12 @@ int GameWindow::Run(engine::Engine& engine, const Options& options) {
     Uint64 now = SDL_GetPerformanceCounter();
     float seconds = static_cast<float>(now - last) / static_cast<float>(frequency);
     last = now;
-    engine.Frame(seconds);  // renders through the GL backend in its render step
+    // Renders through the GL backend in its render step.
+    engine.Frame(options.demo ? FIXED_FRAME_SECONDS : seconds);
     ++frames;
+    if (std::optional<int> code = stop ? stop() : std::nullopt) {
+      return *code;
+    }
     quit = requests.quit || (options.frames && frames >= *options.frames);
     if (quit && options.screenshotPath && !WriteScreenshot(*options.screenshotPath)) {
       return 1;
@@ -98,18 +101,18 @@ int GameWindow::Run(engine::Engine& engine, const Options& options) {
   return 0;
 }
 
-int RunWindowed(engine::Engine& engine, const Options& options) {
+int RunWindowed(engine::Engine& engine, const Options& options, const StopCheck& stop) {
   GameWindow window;
   if (!window.Open(engine, options)) {
     engine::Log::Warning("GameWindow: no window, running headless");
-    int result = RunHeadless(engine, options);
-    if (options.screenshotPath) {
+    int result = RunHeadless(engine, options, stop);
+    if (result == 0 && options.screenshotPath) {
       engine::Log::Error("GameWindow: no window, so no screenshot for " + *options.screenshotPath);
       return 1;
     }
     return result;
   }
-  return window.Run(engine, options);
+  return window.Run(engine, options, stop);
 }
 
 }  // namespace app

@@ -1,11 +1,13 @@
 // The windowed run of the game: an SDL window with a GL context and the GL renderer, the sound
 // device, and the main loop (events into input, one engine frame per displayed frame at real
-// frame time, swap). With --frames N it stops after N frames; with --screenshot FILE it writes
-// the last frame drawn as a PNG. When no window can be opened the run goes on headless.
+// frame time, or on the fixed step for the demo so that it plays the same every time, swap). With
+// --frames N it stops after N frames; with --screenshot FILE it writes the last frame drawn as a
+// PNG. When no window can be opened the run goes on headless.
 #pragma once
 
 #include <memory>
 
+#include "app/HeadlessLoop.h"
 #include "app/Options.h"
 
 namespace engine {
@@ -29,7 +31,7 @@ class GameWindow {
   // False (logged) when there is no display or no OpenGL 3.3.
   bool Open(engine::Engine& engine, const Options& options);
   // Runs until the window closes or the frame budget ends; the process exit code.
-  int Run(engine::Engine& engine, const Options& options);
+  int Run(engine::Engine& engine, const Options& options, const StopCheck& stop = {});
 
  private:
   void SyncScreenSize(engine::Engine& engine);
@@ -41,6 +43,6 @@ class GameWindow {
 };
 
 // The windowed run, or the headless one when the window cannot open.
-int RunWindowed(engine::Engine& engine, const Options& options);
+int RunWindowed(engine::Engine& engine, const Options& options, const StopCheck& stop = {});
 
 }  // namespace app

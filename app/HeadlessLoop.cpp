@@ -6,14 +6,16 @@
 
 namespace app {
 namespace {
-constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 constexpr int DEFAULT_FRAMES = 600;
 }  // namespace
 
-int RunHeadless(engine::Engine& engine, const Options& options) {
+int RunHeadless(engine::Engine& engine, const Options& options, const StopCheck& stop) {
   const int frames = options.frames.value_or(DEFAULT_FRAMES);
   for (int i = 0; i < frames; ++i) {
-    engine.Frame(FRAME_SECONDS);
+    engine.Frame(FIXED_FRAME_SECONDS);
+    if (std::optional<int> code = stop ? stop() : std::nullopt) {
+      return *code;
+    }
   }
   engine::Scene* scene = engine.ActiveScene();
   std::printf("citydrive: %d frames, %.2f s simulated, scene %s\n", frames, engine.Clock().gameTime,

@@ -2,6 +2,9 @@
 // for tests, bots and benchmarks. Prints a one-line summary at the end.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "app/Options.h"
 
 namespace engine {
@@ -10,6 +13,12 @@ class Engine;
 
 namespace app {
 
-int RunHeadless(engine::Engine& engine, const Options& options);
+// The game time of one frame wherever the game runs on the fixed step (headless, the demo).
+inline constexpr float FIXED_FRAME_SECONDS = 1.0f / 60.0f;
+
+// Asked after every frame: an exit code ends the run at once with it.
+using StopCheck = std::function<std::optional<int>()>;
+
+int RunHeadless(engine::Engine& engine, const Options& options, const StopCheck& stop = {});
 
 }  // namespace app

@@ -50,14 +50,16 @@ int main(int argc, char** argv) {
   if (options->demo) {
     engine.AddSystem<app::DemoTour>();
   }
+  app::StopCheck stop;
   if (options->startAt) {
-    engine.AddSystem<app::StartPlace>(*options->startAt);
+    auto& start = engine.AddSystem<app::StartPlace>(*options->startAt);
+    stop = [&start] { return start.Failure(); };
   }
   if (options->timeOfDay) {
     engine.AddSystem<app::HeldTimeOfDay>(*options->timeOfDay);
   }
-  int result =
-      options->headless ? app::RunHeadless(engine, *options) : app::RunWindowed(engine, *options);
+  int result = options->headless ? app::RunHeadless(engine, *options, stop)
+                                 : app::RunWindowed(engine, *options, stop);
   // The analytics writer thread finishes its lines before anything static goes away.
   engine::Analytics::SetCurrent(nullptr);
   return result;
