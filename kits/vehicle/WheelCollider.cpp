@@ -202,6 +202,11 @@ void WheelCollider::OnPhysicsStep() {
       RaycastIgnoring(body, t.Position() - up * rayStart_, -up, reach - rayStart_, groundLayers);
   if (ground) {
     ground->distance += rayStart_;
+  } else if (rayStart_ > 0) {
+    // Bottomed out hard (off a kerb, against a wall) the short ray may start under the ground
+    // and see nothing; then the wheel would never find the ground again and the car would sit
+    // on its body. The full ray from the mount looks past the own body instead.
+    ground = RaycastIgnoring(body, t.Position(), -up, reach, groundLayers);
   }
   if (!ground) {
     grounded_ = false;

@@ -130,6 +130,22 @@ TEST_F(WheelColliderTest, SuspensionRaysLookPastTheBodysOwnShapes) {
   EXPECT_NEAR(body.OwnerTransform().Position().y, MOUNT_HEIGHT - 0.05f, 0.01f);
 }
 
+// A deep chassis starts the suspension rays low; a body pressed down past full compression (off
+// a kerb, into a wall) puts that start under the ground. The wheels must find the ground still
+// and lift the body, not leave it sitting on its shell for good.
+TEST_F(WheelColliderTest, ABodyPressedPastFullCompressionIsLiftedBackOntoItsWheels) {
+  engine::RigidBody& body = Trailer({0, -0.22f, 0});  // mounts 0.28 m over the ground
+  engine::SceneObject& lower = world.Create("Lower", &body.OwnerTransform());
+  lower.transform.SetLocalPosition({0, -0.2f, 0});
+  lower.AddComponent<engine::BoxCollider>().SetSize({1.8f, 0.2f, 3});
+  Steps(1);
+  for (WheelCollider* wheel : wheels) {
+    EXPECT_TRUE(wheel->IsGrounded());
+  }
+  Seconds(2);
+  EXPECT_NEAR(body.OwnerTransform().Position().y, MOUNT_HEIGHT, 0.02f);
+}
+
 TEST_F(WheelColliderTest, APoseShowsSteerAndSuspension) {
   Trailer({});
   Seconds(1);

@@ -1,0 +1,125 @@
+// The first drive of a new player: in the start car, straight ahead with the gas held, across
+// the street, the pavement and the grass strip into the building there; then the car must back
+// out and drive away. The same for crashes into that building head-on and at an angle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "content/ContentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GameController.h"
+#include "game/core/GlobalEvents.h"
+#include "kits/vehicle/CarController.h"
+#include "tests/testing/HeadlessWorld.h"
+
+namespace {
+
+using engine::KeyCode;
+using engine::Vector3;
+
+class FirstDriveScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Prefs::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
+    content::RegisterAll();
+    engine::SceneManager::Current().LoadScene(engine::SceneManager::BuildIndexOf("City"));
+    world.Step(5);
+    auto* controller = engine::FindComponent<game::GameController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller->CurrentCar);
+    car = controller->CurrentCar->controller.Get();
+    ASSERT_NE(car, nullptr);
+    game::GlobalEvents::OnPlayerInCarStateChanged(true, controller->CurrentCar->enterExit.Get());
+    Seconds(1.5f);  // the starter
+    ASSERT_TRUE(car->EngineRunning());
+  }
+  void TearDown() override { engine::Prefs::SetCurrent(nullptr); }
+
+  void Seconds(float seconds) { world.Step(static_cast<int>(seconds * 60 + 0.5f)); }
+  Vector3 Position() const { return car->OwnerTransform().Position(); }
+
+  // Holds the gas until the car has hit something (lost half its top speed), at most
+  // `seconds`; then lets go and lets it settle. The top speed, km/h.
+  float DriveIntoIt(float seconds) {
+    input.InjectKey(KeyCode::W, true);
+    float top = 0;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      world.Step();
+      top = std::max(top, car->Speed());
+      if (top > 15 && car->Speed() < top / 2) {
+        break;
+      }
+    }
+    input.InjectKey(KeyCode::W, false);
+    Seconds(1.5f);
+    return top;
+  }
+  // Holds `key` (with `steer` too, when given); how far the car got from where it stood.
+  float Hold(KeyCode key, float seconds, std::optional<KeyCode> steer = std::nullopt) {
+    const Vector3 from = Position();
+    input.InjectKey(key, true);
+    if (steer) {
+      input.InjectKey(*steer, true);
+    }
+    Seconds(seconds);
+    input.InjectKey(key, false);
+    if (steer) {
+      input.InjectKey(*steer, false);
+    }
+    world.Step();
+    return Vector3::Distance(Position(), from);
+  }
+
+  engine::testing::HeadlessWorld world;
+  engine::InputSystem& input = engine::InputSystem::Current();
+  kits::CarController* car = nullptr;
+};
+
+TEST_F(FirstDriveScenarioTest, StraightIntoTheBuildingThenBackOutAndDriveAway) {
+  const Vector3 parked = Position();
+  EXPECT_GT(DriveIntoIt(20), 40);
+  EXPECT_GT(Vector3::Distance(Position(), parked), 50) << "the drive ended early";
+  EXPECT_LT(car->Speed(), 3) << "the car stands against the building";
+  EXPECT_GT(Hold(KeyCode::S, 4), 4) << "the car did not back out";
+  EXPECT_GT(Hold(KeyCode::W, 4, KeyCode::D), 4) << "the car did not drive away";
+}
+
+struct Crash {
+  const char* name;
+  float speedKmh;
+  float degreesOff;  // from head-on
+  float x;
+};
+
+class CrashTest : public FirstDriveScenarioTest, public ::testing::WithParamInterface<Crash> {};
+
+// The building south of the street at z 0 has its face at z -10.5, from x -109.5 to -67.7,
+// behind the pavement's kerb and a grass strip.
+TEST_P(CrashTest, TheCarBacksOutAndDrivesAway) {
+  const Crash& c = GetParam();
+  engine::Transform& t = car->OwnerTransform();
+  t.SetPositionAndRotation({c.x, 0.3f, -1}, engine::Quaternion::Euler(0, 180 + c.degreesOff, 0));
+  Seconds(0.5f);
+  car->Rigid()->SetVelocity(t.Forward() * (c.speedKmh / 3.6f));
+  const float top = DriveIntoIt(3);
+  EXPECT_GT(top, c.speedKmh * 0.9f);
+  EXPECT_LT(Position().z, -6) << "the car did not reach the building";
+  EXPECT_LT(car->Speed(), 3) << "the car stands against the building";
+  EXPECT_GT(Hold(KeyCode::S, 4), 4) << "the car did not back out";
+  EXPECT_GT(Hold(KeyCode::W, 4, KeyCode::A), 4) << "the car did not drive away";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrashTest,
+    ::testing::Values(Crash{"HeadOn20", 20, 0, -90}, Crash{"HeadOn40", 40, 0, -85},
+                      Crash{"HeadOn60", 60, 0, -80}, Crash{"Angled20", 20, 30, -90},
+                      Crash{"Angled40", 40, -30, -85}, Crash{"Angled60", 60, 40, -80}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
