@@ -77,7 +77,7 @@ class StartPlaceTest : public ::testing::Test {
   kits::CharacterMotor* walker = nullptr;
 };
 
-TEST_F(StartPlaceTest, BeforeEveryKindOfPlaceTheWalkerStandsFreeOnWalkableGround) {
+TEST_F(StartPlaceTest, BeforeEveryKindOfPlaceTheWalkerStandsFreeAndAnUnknownKindIsRefused) {
   std::set<std::string> kinds;
   for (game::CityPlace* place : engine::FindComponents<game::CityPlace>()) {
     kinds.insert(place->kind);
@@ -89,9 +89,8 @@ TEST_F(StartPlaceTest, BeforeEveryKindOfPlaceTheWalkerStandsFreeOnWalkableGround
     const Vector3 place = game::CityPlace::Find(kind)->OwnerTransform().Position();
     EXPECT_EQ(Fault(place), "") << kind;
   }
-}
 
-TEST_F(StartPlaceTest, AnUnknownKindIsRefusedNamingTheKindsTheCityHas) {
+  // One city load serves both: an unknown kind is refused and names the kinds there are.
   const Vector3 before = walker->OwnerTransform().Position();
   EXPECT_FALSE(app::StartPlace::PutWalker(*walker, "gas_statoin"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "gas_statoin"));

@@ -1,6 +1,6 @@
 // The first drive of a new player: in the start car, straight ahead with the gas held, across
 // the street, the pavement and the grass strip into the building there; then the car must back
-// out and drive away. The same for crashes into that building head-on and at an angle.
+// out and drive away (crashes at other speeds and angles: the vehicle kit's WallCrashTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,37 +89,5 @@ TEST_F(FirstDriveScenarioTest, StraightIntoTheBuildingThenBackOutAndDriveAway) {
   EXPECT_GT(Hold(KeyCode::S, 4), 4) << "the car did not back out";
   EXPECT_GT(Hold(KeyCode::W, 4, KeyCode::D), 4) << "the car did not drive away";
 }
-
-struct Crash {
-  const char* name;
-  float speedKmh;
-  float degreesOff;  // from head-on
-  float x;
-};
-
-class CrashTest : public FirstDriveScenarioTest, public ::testing::WithParamInterface<Crash> {};
-
-// The building south of the street at z 0 has its face at z -10.5, from x -109.5 to -67.7,
-// behind the pavement's kerb and a grass strip.
-TEST_P(CrashTest, TheCarBacksOutAndDrivesAway) {
-  const Crash& c = GetParam();
-  engine::Transform& t = car->OwnerTransform();
-  t.SetPositionAndRotation({c.x, 0.3f, -1}, engine::Quaternion::Euler(0, 180 + c.degreesOff, 0));
-  Seconds(0.5f);
-  car->Rigid()->SetVelocity(t.Forward() * (c.speedKmh / 3.6f));
-  const float top = DriveIntoIt(3);
-  EXPECT_GT(top, c.speedKmh * 0.9f);
-  EXPECT_LT(Position().z, -6) << "the car did not reach the building";
-  EXPECT_LT(car->Speed(), 3) << "the car stands against the building";
-  EXPECT_GT(Hold(KeyCode::S, 4), 4) << "the car did not back out";
-  EXPECT_GT(Hold(KeyCode::W, 4, KeyCode::A), 4) << "the car did not drive away";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CrashTest,
-    ::testing::Values(Crash{"HeadOn20", 20, 0, -90}, Crash{"HeadOn40", 40, 0, -85},
-                      Crash{"HeadOn60", 60, 0, -80}, Crash{"Angled20", 20, 30, -90},
-                      Crash{"Angled40", 40, -30, -85}, Crash{"Angled60", 60, 40, -80}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
