@@ -77,6 +77,17 @@ int main(int argc, char** argv) {
     });
   }
 
+  // The address goes to standard output (its first line, for scripts and tests) and to the
+  // log file, and not a second time to the console log.
+  auto announce = [&](const std::string& text) {
+    std::cout << text << std::endl;
+    if (log.is_open()) {
+      std::lock_guard lock(logMutex);
+      log << text << "\n";
+      log.flush();
+    }
+  };
+
   engine::EnetServerHost host(settings);
   if (!host.Start(bind, port)) {
     std::cerr << "citydrive-server: cannot listen on " << bind << ":" << port << "\n";
@@ -87,9 +98,9 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  engine::Log::Info("citydrive-server listening on " + bind + ":" + std::to_string(host.Port()));
+  announce("citydrive-server listening on " + bind + ":" + std::to_string(host.Port()));
   host.Run(stopRequested);
-  engine::Log::Info("citydrive-server stopped");
+  announce("citydrive-server stopped");
   if (sink >= 0) {
     engine::Log::RemoveSink(sink);
   }
