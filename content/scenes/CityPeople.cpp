@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/PersonLook.h"
 #include "content/templates/PropTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanoidClips.h"
@@ -79,6 +80,7 @@ void CityPeople::Populate(engine::Scene& scene, const CityLayout& layout, int co
                                                        : engine::Quaternion::Identity(),
                             &group.transform);
     person.SetName("Pedestrian_" + std::to_string(i));
+    PersonLook::Dress(person, static_cast<std::uint32_t>(i));
     auto& rig = person.AddComponent<engine::HumanoidRig>();
     rig.AssignByName();
     auto& animator = person.AddComponent<engine::Animator>();

@@ -69,7 +69,8 @@ const ModelAssets& AssetsOf(const CarModel& model) {
   glass.cabinSideInset = 0;
   made.glass = engine::MeshFactory::CarBody(glass);
   made.tyre = engine::MeshFactory::Cylinder(model.wheelRadius, model.wheelWidth, 20);
-  made.rim = engine::MeshFactory::Cylinder(model.wheelRadius * 0.62f, model.wheelWidth + 0.01f, 12);
+  // The rim's face carries the tyre's sidewall round its spokes.
+  made.rim = engine::MeshFactory::Cylinder(model.wheelRadius * 0.86f, model.wheelWidth + 0.01f, 20);
   return assets[std::string(model.id)] = std::move(made);
 }
 

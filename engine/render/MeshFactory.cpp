@@ -168,21 +168,144 @@ std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segme
   return b.Build("Capsule");
 }
 
-std::shared_ptr<Mesh> MeshFactory::CarBody(const CarBodyShape& s) {
+namespace {
+
+// The body's height and half-width, and the cabin's roof height, at a station along the car.
+struct Station {
+  float z, halfWidth, shoulder, roof, roofHalfWidth;
+};
+
+float SmoothStep01(float t) {
+  t = Mathf::Clamp01(t);
+  return t * t * (3 - 2 * t);
+}
+
+Station StationAt(const CarBodyShape& s, float z) {
   float hx = s.width * 0.5f, hz = s.length * 0.5f;
-  float noseTaper = Mathf::Clamp(s.noseTaper, 0.0f, hz * 0.9f);
+  float noseTaper = Mathf::Clamp(s.noseTaper, 0.02f, hz * 0.9f);
   float cabinHalf = std::min(s.cabinLength * 0.5f, hz);
   float cabinZ = Mathf::Clamp(s.cabinOffset, -hz + cabinHalf, hz - cabinHalf);
-  float cabinTaper = Mathf::Clamp(s.cabinTaper, 0.0f, cabinHalf * 0.9f);
-  float roofX = std::max(0.05f, hx - s.cabinSideInset);
-  float top = s.bodyHeight + s.cabinHeight;
-  MeshBuilder b;
-  b.Hull(Outline(-hx, hx, -hz, hz, 0),
-         Outline(-hx, hx, -hz + noseTaper, hz - noseTaper, s.bodyHeight));
-  b.Hull(Outline(-hx, hx, cabinZ - cabinHalf, cabinZ + cabinHalf, s.bodyHeight),
-         Outline(-roofX, roofX, cabinZ - cabinHalf + cabinTaper, cabinZ + cabinHalf - cabinTaper,
-                 top));
-  return b.Build("CarBody");
+  float cabinTaper = Mathf::Clamp(s.cabinTaper, 0.01f, cabinHalf * 0.9f);
+  // How far into the body from the nearer end: the bonnet and boot round down towards it.
+  float fromEnd = hz - std::fabs(z);
+  float end = SmoothStep01(fromEnd / noseTaper);
+  Station st;
+  st.z = z;
+  st.halfWidth = hx * (0.9f + 0.1f * std::sqrt(end));
+  st.shoulder = s.bodyHeight * (0.62f + 0.38f * end);
+  float intoCabin = cabinHalf - std::fabs(z - cabinZ);
+  float rise = SmoothStep01(intoCabin / cabinTaper);
+  st.roof = st.shoulder + std::max(0.0f, s.cabinHeight) * rise;
+  st.roofHalfWidth = std::max(0.05f, hx - s.cabinSideInset) * (0.8f + 0.2f * rise);
+  return st;
+}
+
+// Half a cross-section, from the bottom middle round the right side to the roof's middle.
+std::vector<Vector2> HalfSection(const Station& st) {
+  float w = st.halfWidth, h = st.shoulder, r = st.roof, cw = std::min(st.roofHalfWidth, w * 0.92f);
+  float glass = r - h;
+  return {{0, 0},
+          {w * 0.9f, 0},
+          {w, h * 0.18f},
+          {w, h * 0.7f},
+          {w * 0.98f, h * 0.92f},
+          {w * 0.9f, h},
+          {cw, h + glass * 0.04f},
+          {cw * 0.94f, h + glass * 0.6f},
+          {cw * 0.84f, h + glass * 0.95f},
+          {cw * 0.6f, r},
+          {0, r}};
+}
+
+}  // namespace
+
+// A loft of rounded cross-sections from the tail to the nose with smooth normals, closed by a
+// cap at each end.
+std::shared_ptr<Mesh> MeshFactory::CarBody(const CarBodyShape& s) {
+  const float hz = s.length * 0.5f;
+  constexpr int STATIONS = 24;
+  std::vector<std::vector<Vector3>> rings;
+  for (int i = 0; i <= STATIONS; ++i) {
+    float t = static_cast<float>(i) / STATIONS;
+    // Closer stations near the ends, where the shape bends most.
+    float z = -hz * std::cos(t * Mathf::PI);
+    Station st = StationAt(s, z);
+    std::vector<Vector2> half = HalfSection(st);
+    std::vector<Vector3> ring;
+    for (size_t k = half.size(); k-- > 1;) {  // left side, roof to bottom
+      ring.push_back({-half[k].x, half[k].y, z});
+    }
+    for (const Vector2& p : half) {  // right side, bottom to roof
+      ring.push_back({p.x, p.y, z});
+    }
+    rings.push_back(std::move(ring));
+  }
+  const size_t around = rings.front().size();
+  std::vector<Vector3> vertices, normals;
+  std::vector<Vector2> uvs;
+  std::vector<std::uint32_t> indices;
+  for (size_t i = 0; i < rings.size(); ++i) {
+    for (size_t k = 0; k < around; ++k) {
+      vertices.push_back(rings[i][k]);
+      uvs.push_back({static_cast<float>(k) / static_cast<float>(around - 1),
+                     static_cast<float>(i) / STATIONS});
+    }
+  }
+  normals.assign(vertices.size(), Vector3::Zero());
+  auto face = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    if (n.SqrLength() < 1e-12f) {
+      return;
+    }
+    indices.insert(indices.end(), {a, b, c});
+    for (std::uint32_t v : {a, b, c}) {
+      normals[v] = normals[v] + n;
+    }
+  };
+  // Up the right side and tail to nose, Cross(b - a, c - a) points out.
+  for (size_t i = 0; i + 1 < rings.size(); ++i) {
+    for (size_t k = 0; k + 1 < around; ++k) {
+      auto a = static_cast<std::uint32_t>(i * around + k);
+      auto b = a + 1;
+      auto c = b + static_cast<std::uint32_t>(around);
+      auto d = a + static_cast<std::uint32_t>(around);
+      face(a, b, c);
+      face(a, c, d);
+    }
+  }
+  for (Vector3& n : normals) {
+    n = n.SqrLength() > 0 ? n.Normalized() : Vector3::Up();
+  }
+  // Flat caps at the tail and the nose, fanned from their middles.
+  for (bool nose : {false, true}) {
+    const std::vector<Vector3>& ring = nose ? rings.back() : rings.front();
+    Vector3 n = nose ? Vector3::Forward() : Vector3::Back();
+    Vector3 middle = Vector3::Zero();
+    for (const Vector3& p : ring) {
+      middle = middle + p;
+    }
+    middle = middle / static_cast<float>(ring.size());
+    auto centre = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back(middle);
+    normals.push_back(n);
+    uvs.push_back({0.5f, 0.5f});
+    auto first = static_cast<std::uint32_t>(vertices.size());
+    for (const Vector3& p : ring) {
+      vertices.push_back(p);
+      normals.push_back(n);
+      uvs.push_back({0.5f + p.x / s.width, p.y / std::max(0.1f, s.bodyHeight + s.cabinHeight)});
+    }
+    for (std::uint32_t k = 0; k + 1 < ring.size(); ++k) {
+      if (nose) {
+        indices.insert(indices.end(), {centre, first + k, first + k + 1});
+      } else {
+        indices.insert(indices.end(), {centre, first + k + 1, first + k});
+      }
+    }
+  }
+  auto mesh = std::make_shared<Mesh>("CarBody");
+  mesh->SetData(std::move(vertices), std::move(normals), std::move(uvs), std::move(indices));
+  return mesh;
 }
 
 std::shared_ptr<Mesh> MeshFactory::Shared(PrimitiveShape shape) {
