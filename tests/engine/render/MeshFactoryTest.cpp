@@ -74,7 +74,16 @@ TEST(CarBodyTest, StandsOnTheGroundWithTheAskedDimensions) {
   EXPECT_NEAR(b.Max().y, 1.3f, 1e-5);
   EXPECT_NEAR(b.Size().x, 2, 1e-5);
   EXPECT_NEAR(b.Size().z, 4, 1e-5);
-  EXPECT_EQ(mesh->TriangleCount(), 24);  // two six-sided hulls
+  // Every face turns outwards, away from the middle of the body (the shape is round enough for
+  // that to hold all over), so none is culled from outside.
+  const auto& v = mesh->Vertices();
+  const auto& idx = mesh->Indices();
+  const Vector3 middle{0, 0.5f, 0};
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    Vector3 a = v[idx[i]], b = v[idx[i + 1]], c = v[idx[i + 2]];
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    EXPECT_GT(Vector3::Dot(n, (a + b + c) / 3 - middle), 0) << "triangle " << i / 3;
+  }
 }
 
 TEST(MeshTest, BadDataIsRefusedWithALine) {
