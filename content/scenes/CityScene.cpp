@@ -400,6 +400,17 @@ class Builder {
     settings.fogDensity = 0.0025f;
     settings.skybox = engine::Material::Create("Sky/Procedural", "Sky");
     settings.sun = engine::Ref<engine::Light>(&light);
+    // Small things fade out first; blocks and the ground go to the far plane.
+    settings.layerDrawDistances = {};
+    for (auto [layer, metres] : {std::pair{layers::PROPS, 260.0f},
+                                 {layers::PEDESTRIAN, 160.0f},
+                                 {layers::INTERACTIVE, 80.0f},
+                                 {layers::TRAFFIC_CAR, 320.0f},
+                                 {layers::AI_CAR, 320.0f},
+                                 {layers::REMOTE_CAR, 320.0f},
+                                 {layers::TRAILER, 240.0f}}) {
+      settings.layerDrawDistances[static_cast<size_t>(layer)] = metres;
+    }
   }
 
   // A camera at the player's start, looking down the lot to the street.

@@ -1,11 +1,14 @@
 // The lighting environment of the world: ambient light (colour times intensity), exponential
 // fog (colour, density per metre), the strength of environment reflections, the sky material
-// and the sun. One set per engine, read by the backend every frame, so a change shows at the
-// next frame without any refresh.
+// and the sun; and how far each layer is drawn where a camera sets no distance of its own
+// (0: to the far plane; the quality level scales both). One set per engine, read by the backend
+// every frame, so a change shows at the next frame without any refresh.
 #pragma once
 
+#include <array>
 #include <memory>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/render/Light.h"
@@ -22,6 +25,7 @@ struct RenderSettings {
   float reflectionIntensity = 1.0f;
   std::shared_ptr<Material> skybox;  // null: cameras that clear to the sky use a plain colour
   Ref<Light> sun;                    // null: the brightest enabled directional light
+  std::array<float, LayerMask::LAYER_COUNT> layerDrawDistances{};
 
   // The settings of the current engine.
   static RenderSettings& Current();

@@ -55,11 +55,14 @@ float DistanceToBox(Vector3 p, const Bounds& b) {
   return Vector3::Distance(p, nearest);
 }
 
-// The layer's draw distance scaled by the quality level (only where the camera sets one).
-float DrawDistance(const Camera& camera, int layer, float lodBias) {
-  float set = layer >= 0 && layer < LayerMask::LAYER_COUNT
-                  ? camera.LayerCullDistances()[static_cast<size_t>(layer)]
-                  : 0.0f;
+// The layer's draw distance (the camera's own, else the world's) scaled by the quality level.
+float DrawDistance(const Camera& camera, const RenderSettings& settings, int layer, float lodBias) {
+  if (layer < 0 || layer >= LayerMask::LAYER_COUNT) {
+    return camera.farClipPlane;
+  }
+  auto i = static_cast<size_t>(layer);
+  float set = camera.LayerCullDistances()[i] > 0 ? camera.LayerCullDistances()[i]
+                                                 : settings.layerDrawDistances[i];
   return set > 0 ? std::min(set * lodBias, camera.farClipPlane) : camera.farClipPlane;
 }
 
@@ -175,7 +178,9 @@ void GlRenderer::DrawShadows(const RenderSystem& frame, const Camera& camera) {
   shadowProgram_->Set("uLightViewProjection", shadowMap_->LightViewProjection());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
+  // Faces turned from the sun: half the fill, and lit faces never shadow themselves.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
   glDisable(GL_BLEND);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
@@ -190,7 +195,9 @@ void GlRenderer::DrawShadows(const RenderSystem& frame, const Camera& camera) {
     if (bounds.Size().y < MIN_CASTER_HEIGHT || !shadowMap_->Casts(bounds)) {
       continue;
     }
-    shadowProgram_->Set("uModel", renderer->OwnerTransform().LocalToWorldMatrix());
+    Matrix4x4 model = renderer->OwnerTransform().LocalToWorldMatrix();
+    shadowProgram_->Set("uModel", model);
+    glFrontFace(Determinant3x3(model) < 0 ? GL_CCW : GL_CW);
     const GlResourceCache::GpuMesh& gpu = cache_->MeshFor(*mesh);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -199,6 +206,7 @@ void GlRenderer::DrawShadows(const RenderSystem& frame, const Camera& camera) {
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowed_ = true;
 }
@@ -282,7 +290,7 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, const Camera& camera) {
       continue;
     }
     Bounds bounds = renderer->WorldBounds();
-    if (!frustum.Intersects(bounds, DrawDistance(camera, layer, Level().lodBias))) {
+    if (!frustum.Intersects(bounds, DrawDistance(camera, settings, layer, Level().lodBias))) {
       continue;
     }
     Matrix4x4 model = renderer->OwnerTransform().LocalToWorldMatrix();

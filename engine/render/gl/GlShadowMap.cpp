@@ -14,8 +14,9 @@ namespace engine {
 
 namespace {
 
-// How far behind the fitted square, towards the sun, casters still count: tall buildings.
-constexpr float CASTER_REACH = 250.0f;
+// How far behind the fitted square, towards the sun, casters still count: the city's tallest
+// blocks under a low sun.
+constexpr float CASTER_REACH = 120.0f;
 
 }  // namespace
 
