@@ -21,7 +21,7 @@ namespace {
 constexpr float SUNRISE = 6.5f;
 constexpr float SUNSET = 19.5f;
 constexpr float MAX_ELEVATION = 58;  // degrees at noon
-constexpr float AZIMUTH = 330;       // the sun's bearing at noon, as the city was built
+constexpr float AZIMUTH = 307.5f;    // the sun's bearing at 13:00
 // Street lamps and the gas station's canopy lights.
 constexpr std::string_view LAMP_PREFIX = "StreetLamp_";
 constexpr std::string_view CANOPY_LIGHT = "CanopyLight";
@@ -40,7 +40,9 @@ float Elevation(float hours) {
   return -40 * std::sin(night * engine::Mathf::PI);
 }
 
-void PlaceSun(engine::Light& sun, float hours) {
+}  // namespace
+
+void CityLighting::PlaceSun(engine::Light& sun, float hours) {
   float elevation = Elevation(hours);
   float azimuth = AZIMUTH + (hours - 13) * 15;
   // Below the horizon the light still points where the sun is, so the sky darkens, but it
@@ -51,6 +53,8 @@ void PlaceSun(engine::Light& sun, float hours) {
   sun.color = engine::Color{1, 0.96f - 0.3f * low, 0.88f - 0.5f * low, 1};
   sun.intensity = 1.1f * strength;
 }
+
+namespace {
 
 void SetGlow(std::string_view material, engine::Color glow) {
   ContentMaterials::Get(material)->SetColor(engine::Material::EMISSION_COLOR, glow);

@@ -4,6 +4,10 @@
 // night cycle is not built yet: for now the time is held where it is set (--time-of-day).
 #pragma once
 
+namespace engine {
+class Light;
+}
+
 namespace content {
 
 class CityLighting {
@@ -12,6 +16,8 @@ class CityLighting {
 
   // Sets the live city's lights for `hours`; a city not loaded yet changes nothing.
   static void Apply(float hours);
+  // Turns and tints the sun for `hours`.
+  static void PlaceSun(engine::Light& sun, float hours);
   // Whether the lamps are lit at `hours`.
   static bool IsNight(float hours);
   // Headlights of the cars whose engine runs follow the time: cars made after Apply get

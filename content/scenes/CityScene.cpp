@@ -10,6 +10,7 @@
 #include "content/parts/MeshBatch.h"
 #include "content/parts/PartBuilder.h"
 #include "content/scenes/CityLayoutAsset.h"
+#include "content/scenes/CityLighting.h"
 #include "content/templates/PropTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -388,11 +389,10 @@ class Builder {
 
   void Environment() {
     SceneObject& environment = Group(scene_, nullptr, "Environment", layers::DEFAULT);
-    SceneObject& sun = AddPart(environment, "Sun", {0, 100, 0}, {50, 330, 0});
+    SceneObject& sun = AddPart(environment, "Sun", {0, 100, 0});
     auto& light = sun.AddComponent<engine::Light>();
     light.type = engine::LightType::DIRECTIONAL;
-    light.color = {1, 0.96f, 0.88f, 1};
-    light.intensity = 1.1f;
+    CityLighting::PlaceSun(light, CityLighting::DEFAULT_HOURS);
     engine::RenderSettings& settings = engine::RenderSettings::Current();
     settings.ambientColor = {0.45f, 0.48f, 0.55f, 1};
     settings.fog = true;

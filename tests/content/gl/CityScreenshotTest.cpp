@@ -1,5 +1,6 @@
 // The city drawn for real: the walker's view of the player's car at its garage place, and,
-// standing on a street, the road at the bottom of the picture and the sky at the top.
+// standing on a street, the road at the bottom of the picture and the sky at the top, shadows
+// drawn by day and lit windows at night, neither picture a flat fill.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +9,10 @@
 #include "content/ContentRegistry.h"
 #include "content/layout/CityPalette.h"
 #include "content/scenes/CityLayoutAsset.h"
+#include "content/scenes/CityLighting.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlSurface.h"
@@ -22,6 +25,35 @@ namespace {
 constexpr int WIDTH = 480;
 constexpr int HEIGHT = 320;
 
+struct Spread {
+  float mean = 0, deviation = 0;
+};
+
+// The brightness of the picture's pixels: its mean and how far they stray from it.
+Spread BrightnessSpread(const engine::Texture& picture) {
+  double sum = 0, squares = 0;
+  for (const engine::Color32& p : picture.Pixels()) {
+    double v = (p.r + p.g + p.b) / 3.0;
+    sum += v;
+    squares += v * v;
+  }
+  double n = static_cast<double>(picture.Pixels().size());
+  double mean = sum / n;
+  return {static_cast<float>(mean), static_cast<float>(std::sqrt(squares / n - mean * mean))};
+}
+
+// Warm, bright pixels in the upper part of the picture: windows lit from inside.
+int LitWindowPixels(const engine::Texture& picture) {
+  int lit = 0;
+  for (int y = HEIGHT / 3; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      engine::Color32 c = picture.GetPixel(x, y);
+      lit += c.r > 120 && c.r >= c.b && c.g > 90;
+    }
+  }
+  return lit;
+}
+
 TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbove) {
   engine::testing::HeadlessWorld world;
   auto surface = engine::GlSurface::Create({"city", WIDTH, HEIGHT, false, false, false, false});
@@ -30,6 +62,7 @@ TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbov
   }
   engine::GlRenderer renderer;
   ASSERT_TRUE(renderer.IsValid());
+  renderer.ForceLevel(engine::QualitySettings::Levels()[2]);
   engine::InputSystem::Current().SetScreenSize(WIDTH, HEIGHT);
   engine::RenderSystem::Current().SetBackend(&renderer);
   RegisterAll();
@@ -83,6 +116,22 @@ TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbov
   EXPECT_LT(road.r, 110) << "road " << int(road.r) << "," << int(road.g) << "," << int(road.b);
   EXPECT_LT(std::abs(int(road.r) - int(road.b)), 25) << "grey, not grass or sky";
   EXPECT_LT(std::abs(int(road.g) - int(road.b)), 25);
+  EXPECT_GT(renderer.ShadowCasterCount(), 0) << "no shadow pass under the afternoon sun";
+  Spread day = BrightnessSpread(*pixels);
+  EXPECT_GT(day.deviation, 12) << "a flat picture by day";
+  int litByDay = LitWindowPixels(*pixels);
+
+  // The same street at night: the sun is down (no shadow pass), windows glow.
+  CityLighting::Apply(22.5f);
+  world.Step();
+  auto night = renderer.ReadPixels(WIDTH, HEIGHT);
+  night->SavePng((std::filesystem::temp_directory_path() / "citydrive_city_night.png").string());
+  EXPECT_EQ(renderer.ShadowCasterCount(), 0);
+  Spread dark = BrightnessSpread(*night);
+  EXPECT_LT(dark.mean, day.mean * 0.5f);
+  EXPECT_GT(dark.deviation, 6) << "a flat picture at night";
+  EXPECT_GT(LitWindowPixels(*night), 40) << "no lit windows at night (" << litByDay << " by day)";
+  CityLighting::Apply(CityLighting::DEFAULT_HOURS);
   engine::RenderSystem::Current().SetBackend(nullptr);
 }
 
