@@ -6,6 +6,9 @@
 // as delivered or lost, the latency bots see (p50/p99) and what the server adds up to its send
 // flush, bytes per second down per player on the wire (headers included), and the server's cost
 // per delivered message against the relay's. A run that loses a message fails.
+// With --soak-seconds, instead: the citydrive-server binary behind a relay that delays every
+// packet by 100 ms +- 20 ms and drops 3%, 1,000 bots sending reliable calls for that long;
+// prints crashes, lost calls and the server's memory growth.
 #include <pthread.h>
 #include <CLI/CLI.hpp>
 
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,7 +28,11 @@
 #include "engine/core/Log.h"
 #include "engine/net/EnetClientFleet.h"
 #include "engine/net/EnetServerHost.h"
+#include "engine/net/LossyRelay.h"
 #include "engine/net/WireCodec.h"
+#include "game/online/OnlineVersion.h"
+#include "game/online/RemoteCallNames.h"
+#include "server/ServerProcess.h"
 
 namespace {
 
@@ -78,6 +86,7 @@ struct Bot {
 
 struct Shared {
   Mode mode = Mode::SERVER;
+  bool soak = false;  // reliable calls instead of streams
   int rate = 10;
   int players = 0;
   uint16_t port = 0;
@@ -158,7 +167,9 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         bot->nextSendNs = NowNs() + (bot->global * 7919LL) % period;
         shared.ready++;
       } else {
-        Send(fleet, *bot, wire::Encode(wire::Hello{wire::PROTOCOL_VERSION, 0, "bench", "1.0", "bot"}),
+        int32_t content = shared.soak ? game::OnlineVersion::CONTENT : 0;
+        Send(fleet, *bot,
+             wire::Encode(wire::Hello{wire::PROTOCOL_VERSION, content, "bench", "1.0", "bot"}),
              true);
         bot->phase = Bot::Phase::GREETING;
       }
@@ -180,6 +191,12 @@ void RunBots(Shared& shared, std::vector<int> mine) {
                         ? actors[stream->sender].load()
                         : -1;
         tick = stream->tick;
+      } else if (auto* call = std::get_if<wire::RemoteCallRelayed>(&m)) {
+        auto& actors = shared.roomActors[bot->room];
+        senderBot = call->sender >= 0 && call->sender < static_cast<int32_t>(actors.size())
+                        ? actors[call->sender].load()
+                        : -1;
+        tick = call->args.empty() ? 0 : call->args[0].AsInt();
       } else if (std::get_if<wire::Welcome>(&m)) {
         bot->phase = Bot::Phase::ON_MASTER;
       } else if (auto* joined = std::get_if<wire::Joined>(&m)) {
@@ -261,7 +278,16 @@ void RunBots(Shared& shared, std::vector<int> mine) {
           shared.expected += StreamersInRoom(shared, bot.room) - 1;
         }
         bot.sent[bot.tick % TICK_SLOTS] = NowNs();
-        Send(fleet, bot, CarRecord(bot.tick, view), false);
+        if (shared.soak) {
+          Send(fleet, bot,
+               wire::Encode(wire::RemoteCall{view,
+                                             std::string(game::RemoteCallNames::CHAT),
+                                             static_cast<int32_t>(RemoteTarget::OTHERS),
+                                             {NetValue(bot.tick)}}),
+               true);
+        } else {
+          Send(fleet, bot, CarRecord(bot.tick, view), false);
+        }
       }
     }
     fleet.Flush();
@@ -285,8 +311,8 @@ struct Result {
   double serverP50 = 0, serverP99 = 0;  // added inside the server
 };
 
-Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads) {
-  Shared shared;
+// Rooms of bots, churners included in server runs; returns the number of rooms.
+int Prepare(Shared& shared, Mode mode, int players, int rate) {
   shared.mode = mode;
   shared.rate = rate;
   int rooms = (players + ROOM_SIZE - 1) / ROOM_SIZE;
@@ -314,6 +340,40 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     bot.churner = i >= players;
     bot.room = bot.churner ? (i - players) / CHURNERS : i / ROOM_SIZE;
   }
+  return rooms;
+}
+
+// Whole rooms per thread, each thread one client host.
+std::vector<std::thread> StartBots(Shared& shared, int rooms, int botThreads) {
+  int players = shared.streamers;
+  int churners = shared.players - players;
+  std::vector<std::thread> bots;
+  for (int t = 0; t < botThreads; ++t) {
+    std::vector<int> mine;
+    for (int room = t; room < rooms; room += botThreads) {
+      for (int i = room * ROOM_SIZE; i < std::min(players, (room + 1) * ROOM_SIZE); ++i) {
+        mine.push_back(i);
+      }
+      for (int c = 0; c < churners / std::max(1, rooms); ++c) {
+        mine.push_back(players + room * CHURNERS + c);
+      }
+    }
+    bots.emplace_back(RunBots, std::ref(shared), mine);
+  }
+  return bots;
+}
+
+bool WaitReady(const Shared& shared, double seconds) {
+  auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (shared.ready < shared.players && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return shared.ready >= shared.players;
+}
+
+Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads) {
+  Shared shared;
+  int rooms = Prepare(shared, mode, players, rate);
 
   std::atomic<bool> stopServer{false};
   std::unique_ptr<EnetServerHost> server;
@@ -338,26 +398,10 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     serverThread = std::thread([&] { relay.Run(stopServer); });
   }
 
-  std::vector<std::thread> bots;
-  for (int t = 0; t < botThreads; ++t) {
-    std::vector<int> mine;
-    for (int room = t; room < rooms; room += botThreads) {
-      for (int i = room * ROOM_SIZE; i < std::min(players, (room + 1) * ROOM_SIZE); ++i) {
-        mine.push_back(i);
-      }
-      for (int c = 0; c < churners / std::max(1, rooms); ++c) {
-        mine.push_back(players + room * CHURNERS + c);
-      }
-    }
-    bots.emplace_back(RunBots, std::ref(shared), mine);
-  }
+  std::vector<std::thread> bots = StartBots(shared, rooms, botThreads);
 
   Result result;
-  auto deadline = Clock::now() + std::chrono::seconds(30);
-  while (shared.ready < shared.players && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (shared.ready >= shared.players) {
+  if (WaitReady(shared, 30)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     double cpuStart = ThreadCpuSeconds(serverThread.native_handle());
     auto wallStart = Clock::now();
@@ -401,6 +445,65 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
   return result;
 }
 
+// The soak: the server binary behind a lossy relay, every bot's calls counted; true when nothing
+// crashed, nothing was lost and the server's memory grew by under 5%.
+bool RunSoak(const std::string& serverBinary, int players, int rate, double seconds,
+             int botThreads) {
+  Shared shared;
+  shared.soak = true;
+  int rooms = Prepare(shared, Mode::SERVER, players, rate);
+  std::string peers = std::to_string(shared.players + 16);
+  citydrive::ServerProcess server(serverBinary, {"--max-players", peers, "--max-peers-per-address",
+                                                 peers, "--max-rooms", std::to_string(rooms + 16)});
+  if (server.Port() == 0) {
+    std::printf("soak: %s did not start\n", serverBinary.c_str());
+    return false;
+  }
+  LossyRelay relay(server.Port(), RelayConditions{});
+  relay.Start();
+  shared.port = relay.Port();
+  std::vector<std::thread> bots = StartBots(shared, rooms, botThreads);
+  bool joined = WaitReady(shared, 120);
+  long startKb = 0, endKb = 0;
+  bool crashed = false;
+  if (joined) {
+    // Settle first: the allocator's working set for this load is not growth.
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    startKb = server.ResidentKb();
+    shared.measuring = true;
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end && !crashed) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      crashed = !server.Alive();
+    }
+    shared.measuring = false;
+    endKb = server.ResidentKb();
+    // Resends on a lossy line take a few round trips.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  shared.stop = true;
+  for (auto& t : bots) {
+    t.join();
+  }
+  crashed = crashed || !server.Alive();
+  LossyRelay::Counts line = relay.Totals();
+  relay.Stop();
+  int status = server.Stop();
+  int64_t lost = shared.expected - shared.delivered;
+  double growth = startKb > 0 ? 100.0 * (endKb - startKb) / startKb : 0;
+  std::printf(
+      "soak: %d players (%d joining again), %d calls/s each, %.0f s through a relay of 100 ms +- "
+      "20 ms and 3%% loss (%lld packets relayed, %lld dropped)\n"
+      "soak: %s; crashes %d (exit status %d); calls %lld, delivered %lld, lost %lld; server "
+      "memory %ld KB -> %ld KB (%+.1f%%)\n",
+      shared.streamers, shared.players - shared.streamers, rate, seconds,
+      static_cast<long long>(line.relayed), static_cast<long long>(line.dropped),
+      joined ? "every bot joined" : "NOT every bot joined", crashed ? 1 : 0, status,
+      static_cast<long long>(shared.expected), static_cast<long long>(shared.delivered),
+      static_cast<long long>(lost), startKb, endKb, growth);
+  return joined && !crashed && lost == 0 && shared.expected > 0 && growth < 5;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -413,9 +516,17 @@ int main(int argc, char** argv) {
   app.add_option("--rates", rates, "stream ticks per second to try")->capture_default_str();
   app.add_option("--seconds", seconds, "measured seconds per run")->capture_default_str();
   app.add_option("--bot-threads", botThreads, "threads running the bots")->capture_default_str();
+  double soakSeconds = 0;
+  app.add_option("--soak-seconds", soakSeconds,
+                 "instead: a soak of the server binary behind a lossy relay for this long, with "
+                 "the first of --players and --rates (0: off)");
   CLI11_PARSE(app, argc, argv);
 
   Log::SetConsoleEnabled(false);
+  if (soakSeconds > 0) {
+    std::string binary = std::filesystem::path(argv[0]).parent_path() / "citydrive-server";
+    return RunSoak(binary, playerCounts.front(), rates.front(), soakSeconds, botThreads) ? 0 : 1;
+  }
   std::printf(
       "Bot latency includes the bots' own loop; 'added' is the server's share (socket read to "
       "its send flush);\n"

@@ -5,14 +5,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -23,6 +20,7 @@
 #include "engine/net/EnetClientTransport.h"
 #include "game/online/OnlineVersion.h"
 #include "game/online/RemoteCallNames.h"
+#include "server/ServerProcess.h"
 #include "tests/engine/net/NetTestClient.h"
 
 namespace engine {
@@ -30,68 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing::NetTestClient;
-
-// The server as a child process; its first line names the port it took.
-class ServerProcess {
- public:
-  ServerProcess() {
-    int out[2];
-    if (pipe(out) != 0) {
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      // Under the address sanitizer freed memory waits in a quarantine of up to 256 MB, which
-      // would read as growth; a small one keeps the check meaningful there too.
-      std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-      setenv("ASAN_OPTIONS", (asan + ":quarantine_size_mb=4").c_str(), 1);
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      // Every player here comes from one address; the game's calls need no flag.
-      execl(CITYDRIVE_SERVER_BINARY, CITYDRIVE_SERVER_BINARY, "--port", "0",
-            "--max-peers-per-address", "16", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') {
-      line += c;
-    }
-    close(out[0]);
-    size_t colon = line.rfind(':');
-    if (line.find("listening on") != std::string::npos && colon != std::string::npos) {
-      port_ = static_cast<uint16_t>(std::stoi(line.substr(colon + 1)));
-    }
-  }
-  ~ServerProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  uint16_t Port() const { return port_; }
-  bool Alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-  // Resident memory in KB, from the kernel's account of the process.
-  long ResidentKb() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string key;
-    while (status >> key) {
-      if (key == "VmRSS:") {
-        long kb = 0;
-        status >> kb;
-        return kb;
-      }
-      status.ignore(1 << 12, '\n');
-    }
-    return 0;
-  }
-
- private:
-  pid_t pid_ = -1;
-  uint16_t port_ = 0;
-};
 
 // Random datagrams from fresh sockets: neither ENet nor the protocol.
 void SendGarbage(uint16_t port, int count, uint32_t seed) {
@@ -149,7 +85,8 @@ class ServerProcessTest : public ::testing::Test {
     return false;
   }
 
-  ServerProcess server;
+  // Every player here comes from one address; the game's calls need no flag.
+  citydrive::ServerProcess server{CITYDRIVE_SERVER_BINARY, {"--max-peers-per-address", "16"}};
   std::vector<std::unique_ptr<NetTestClient>> bots;
 };
 
