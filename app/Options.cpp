@@ -76,6 +76,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                  "Hold the sun and the city's lights at this time, HH:MM (e.g. 22:30 for night)")
       ->check(CLI::Validator(
           [](std::string& text) { return ParseClock(text) ? "" : "expected HH:MM"; }, "HH:MM"));
+  cli.add_option(
+         "--server", options.server,
+         "Room service HOST:PORT of a citydrive-server (default $CITYDRIVE_SERVER, else the "
+         "in-process server)")
+      ->envname("CITYDRIVE_SERVER");
+  cli.add_flag("--meet", options.meet, "Join the free-ride room at start and log the players met");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -21,6 +21,9 @@ struct Options {
   unsigned seed = 0;
   std::optional<std::string> quality;  // a graphics quality level's name
   std::optional<float> timeOfDay;      // hours, 0 to 24: the sun and the city's lights held there
+  // The room service, "HOST:PORT" (--server, else $CITYDRIVE_SERVER); none: the in-process one.
+  std::optional<std::string> server;
+  bool meet = false;  // join the free-ride room at start and log who is there (a bot for checks)
 };
 
 // "HH:MM" (00:00 to 23:59) as hours; nullopt for anything else.

@@ -6,6 +6,7 @@
 #include "app/GameWindow.h"
 #include "app/HeadlessLoop.h"
 #include "app/HeldTimeOfDay.h"
+#include "app/OnlineMeeting.h"
 #include "app/Options.h"
 #include "app/ProgressStore.h"
 #include "app/StartPlace.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalServices.h"
+#include "game/online/PhotonMatchmaker.h"
 
 int main(int argc, char** argv) {
   int exitCode = 0;
@@ -54,6 +56,12 @@ int main(int argc, char** argv) {
   if (options->startAt) {
     auto& start = engine.AddSystem<app::StartPlace>(*options->startAt);
     stop = [&start] { return start.Failure(); };
+  }
+  if (options->server) {
+    game::PhotonMatchmaker::Settings().serverAddress = *options->server;
+  }
+  if (options->meet) {
+    engine.AddSystem<app::OnlineMeeting>();
   }
   if (options->timeOfDay) {
     engine.AddSystem<app::HeldTimeOfDay>(*options->timeOfDay);
