@@ -35,7 +35,8 @@ constexpr engine::Color PANEL_COLOR{0, 0, 0, 0.7f};
 constexpr engine::Color START_RING_COLOR{1, 0.85f, 0.1f, 0.55f};
 constexpr engine::Color DROP_OFF_COLOR{0.2f, 1, 0.3f, 0.55f};
 constexpr engine::Color LOAD_THUMB_COLOR{0.3f, 1, 0.4f, 1};
-constexpr Vector3 THEFT_START_SIZE{6, 3, 6};
+// Room for a car with its trailer in front of the parked trailer.
+constexpr Vector3 THEFT_START_SIZE{12, 3, 12};
 constexpr Vector3 CASH_START_SIZE{2.5f, 2.5f, 2.5f};
 constexpr Vector3 DROP_OFF_SIZE{9, 3, 9};
 constexpr float LOAD_THUMB_RADIUS = 0.5f;
@@ -166,9 +167,10 @@ class Wiring {
 
   void AtmTheft() {
     SceneObject& root = scene_.CreateObject(std::string(CityMissionsSetup::ATM_THEFT_ID));
-    // The mission stands where it is offered.
+    // The mission stands where it is offered, facing away from its trailer, so one standing
+    // before it looks at the trailer.
     root.transform.SetPositionAndRotation(options_.theftStart.position,
-                                          Yaw(options_.theftStart.yaw));
+                                          Yaw(options_.trailerPark.yaw));
     auto& mission = root.AddComponent<StealingATM>();
     mission.missionID = std::string(CityMissionsSetup::ATM_THEFT_ID);
     mission.missionName = std::string(CityMissionsSetup::ATM_THEFT_TITLE_TEXT);

@@ -1,9 +1,12 @@
 // The layer plan's rules, on the plan itself and on every template and scene the content
 // builds: trigger-only layers hold triggers only and stay out of solid masks, the player-car
 // layer holds the player's own cars only, and every car has exactly one solid collider on a
-// masked layer.
+// masked layer. The missions' rules too: an object per mission named after its unique id, trigger
+// volumes with masks that never overlap another mission's offer, a panel that is not inside a
+// group it hides, trailers with paired sprung wheels, and hitches on the player's cars only.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -11,8 +14,16 @@
 #include "content/templates/CarModels.h"
 #include "content/templates/CarTemplates.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Bounds.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
+#include "game/missions/Mission.h"
+#include "game/missions/MissionObject.h"
+#include "game/missions/MissionTrigger.h"
+#include "game/missions/MissionUI.h"
+#include "game/ownership/Trailer.h"
+#include "game/ownership/TrailerConnection.h"
 #include "kits/vehicle/CarController.h"
 #include "tests/content/ContentTesting.h"
 
@@ -131,6 +142,82 @@ TEST_F(LayerPlanTest, EveryCarHasExactlyOneSolidColliderOnAMaskedLayer) {
     });
     EXPECT_EQ(solid, 1) << name;
   }
+}
+
+TEST_F(LayerPlanTest, MissionsHaveUniqueIdsNamedObjectsAndMaskedTriggerVolumes) {
+  engine::SceneManager::Current().LoadScene(engine::SceneManager::BuildIndexOf("City"));
+  world.Step();
+  std::set<std::string> ids;
+  std::vector<std::pair<const game::Mission*, engine::Bounds>> offers;
+  for (const game::Mission* m : engine::FindComponents<game::Mission>(true)) {
+    EXPECT_TRUE(ids.insert(m->missionID).second) << "two missions are " << m->missionID;
+    EXPECT_EQ(m->Owner().Name(), m->missionID);
+    for (const engine::Ref<game::MissionTrigger>& t : m->missionTriggers) {
+      const auto* collider = t->Owner().GetComponent<engine::Collider>();
+      ASSERT_TRUE(collider) << m->missionID;
+      EXPECT_TRUE(collider->IsTrigger()) << m->missionID;
+      EXPECT_NE(t->mask.bits, 0u) << m->missionID << ": a volume that never reacts";
+      EXPECT_EQ(t->Owner().Layer(), layers::MISSION_ZONE) << m->missionID;
+      const auto* box = dynamic_cast<const engine::BoxCollider*>(collider);
+      if (t->type == game::MissionTriggerType::START && box) {
+        // Upright boxes: their footprint, turned any way, lies within this square.
+        const engine::Vector3 size = box->Size();
+        const float half = std::hypot(size.x, size.z) / 2;
+        offers.emplace_back(m, engine::Bounds{t->OwnerTransform().TransformPoint(box->Center()),
+                                              {half, size.y / 2, half}});
+      }
+    }
+  }
+  EXPECT_TRUE(ids.contains("stealing_atm"));
+  for (size_t i = 0; i < offers.size(); ++i) {
+    for (size_t j = i + 1; j < offers.size(); ++j) {
+      if (offers[i].first != offers[j].first) {
+        EXPECT_FALSE(offers[i].second.Intersects(offers[j].second))
+            << offers[i].first->missionID << " and " << offers[j].first->missionID;
+      }
+    }
+  }
+  for (const game::MissionObject* mo : engine::FindComponents<game::MissionObject>(true)) {
+    EXPECT_TRUE(mo->Owner().ActiveInHierarchy()) << mo->Owner().Name() << " is authored inactive";
+  }
+  for (const game::MissionUI* ui : engine::FindComponents<game::MissionUI>(true)) {
+    EXPECT_TRUE(ui->Owner().ActiveInHierarchy());
+    for (const game::GUIGroup* g : {ui->enterDialog.Get(), ui->mainUI.Get(), ui->timerUI.Get(),
+                                    ui->finishUI.Get(), ui->failUI.Get()}) {
+      EXPECT_FALSE(g && ui->OwnerTransform().IsChildOf(g->OwnerTransform()))
+          << "the panel hides itself with " << g->Owner().Name();
+    }
+  }
+}
+
+TEST_F(LayerPlanTest, TrailersPairSprungWheelsAndOnlyThePlayersCarsHaveHitches) {
+  std::set<std::string> own;
+  for (const CarModel& m : CarModels()) {
+    own.insert(CarTemplateName(m.id, CarTemplateKind::GAME));
+    own.insert(CarTemplateName(m.id, CarTemplateKind::ONLINE));
+  }
+  ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
+    Walk(root, [&](const engine::SceneObject& o, const std::string& path) {
+      if (o.GetComponent<game::TrailerConnection>()) {
+        EXPECT_TRUE(o.GetComponent<kits::CarController>() && own.contains(o.Name()))
+            << what << ": " << path << " has a hitch";
+      }
+      if (!o.GetComponent<game::Trailer>()) {
+        return;
+      }
+      std::vector<const kits::WheelCollider*> left, right;
+      for (const kits::WheelCollider* w : o.GetComponentsInChildren<kits::WheelCollider>(true)) {
+        EXPECT_GT(w->suspensionDistance, 0) << what << ": " << path;
+        (w->OwnerTransform().LocalPosition().x < 0 ? left : right).push_back(w);
+      }
+      ASSERT_EQ(left.size(), right.size()) << what << ": " << path;
+      for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_FLOAT_EQ(left[i]->OwnerTransform().LocalPosition().z,
+                        right[i]->OwnerTransform().LocalPosition().z)
+            << what << ": " << path << " axle " << i;
+      }
+    });
+  });
 }
 
 }  // namespace
