@@ -59,7 +59,7 @@ void Transform::Refresh() const {
   }
   if (parent_) {
     parent_->Refresh();
-    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldPosition_ = parent_->LocalToWorldMatrix().MultiplyPoint3x4(localPosition_);
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = Vector3::Scale(localScale_, parent_->worldScale_);
     worldVersion_ = std::max(localVersion_, parent_->worldVersion_);
@@ -148,8 +148,7 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
-  Vector3 p = localRotation_ * Vector3::Scale(localPoint, localScale_) + localPosition_;
-  return parent_ ? parent_->TransformPoint(p) : p;
+  return LocalToWorldMatrix().MultiplyPoint3x4(localPoint);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
