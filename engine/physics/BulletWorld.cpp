@@ -114,6 +114,21 @@ float VolumeOf(const ColliderProxy& p) {
   return 0.0f;
 }
 
+// Every sync refreshes the bounds of what it moves, so a query sees them at once; the step then
+// refreshes only what the solver moves (active dynamic bodies), not everything kept awake.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (!object->isStaticOrKinematicObject() && object->isActive()) {
+        updateSingleAabb(object);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 btTransform BodyProxy::ObjectPose() const {
@@ -126,8 +141,8 @@ BulletWorld::BulletWorld()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                          solver_.get(), configuration_.get())) {
+      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                configuration_.get())) {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   gCompoundChildShapePairCallback = &ChildPairFilter;
   dynamics_->setGravity(btVector3(0, -9.81f, 0));

@@ -40,7 +40,13 @@ void RenderSystem::UpdateVisibility() {
   for (const Camera* camera : cameras_) {
     views.emplace_back(camera, camera->ViewFrustum());
   }
+  const bool drawn = backend_ != nullptr;
   for (Renderer* renderer : renderers_) {
+    renderer->culled_ = drawn || renderer->onVisibilityChanged.RuntimeListenerCount() > 0 ||
+                        renderer->onVisibilityChanged.PersistentListenerCount() > 0;
+    if (!renderer->culled_) {
+      continue;
+    }
     Bounds bounds = renderer->WorldBounds();
     int layer = renderer->Owner().Layer();
     bool seen = std::any_of(views.begin(), views.end(), [&](const auto& view) {
@@ -60,6 +66,18 @@ void RenderSystem::UpdateVisibility() {
   }
 }
 
+bool RenderSystem::SeenByAnyCamera(const Renderer& renderer) const {
+  if (!renderer.IsActiveAndEnabled()) {
+    return false;
+  }
+  Bounds bounds = renderer.WorldBounds();
+  int layer = renderer.Owner().Layer();
+  return std::any_of(cameras_.begin(), cameras_.end(), [&](const Camera* camera) {
+    return camera->cullingMask.Contains(layer) &&
+           camera->ViewFrustum().Intersects(bounds, camera->CullDistance(layer));
+  });
+}
+
 void RenderSystem::OnRender() {
   UpdateVisibility();
   if (backend_) {
@@ -73,6 +91,9 @@ void RenderSystem::Track(Camera& camera, bool enabled) {
 
 void RenderSystem::Track(Renderer& renderer, bool enabled) {
   SetMembership(renderers_, renderer, enabled);
+  if (!enabled) {
+    renderer.culled_ = true;
+  }
   if (!enabled && renderer.visible_) {
     renderer.visible_ = false;
     hiddenByDisable_.emplace_back(&renderer);

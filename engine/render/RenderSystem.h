@@ -1,7 +1,8 @@
 // The render step of the frame: keeps the enabled cameras, renderers, lights and lens flares
 // (in the order they were enabled), culls every renderer against every enabled camera, raises
 // the visibility notifications that changed, then hands the frame to the backend, if any.
-// One per engine, added on first use; headless it culls and draws nothing.
+// One per engine, added on first use; headless it draws nothing and culls only the renderers
+// whose visibility someone listens to (the rest answer IsVisible when asked).
 #pragma once
 
 #include <vector>
@@ -37,8 +38,11 @@ class RenderSystem final : public EngineSystem {
   void SetBackend(RenderBackend* backend) { backend_ = backend; }
   RenderBackend* Backend() const { return backend_; }
 
-  // Recomputes every renderer's visibility and raises the changed notifications.
+  // Recomputes the visibility of every renderer (headless: of those with listeners) and raises
+  // the changed notifications.
   void UpdateVisibility();
+  // Whether an enabled camera sees the renderer now.
+  bool SeenByAnyCamera(const Renderer& renderer) const;
   void OnRender() override;
 
   // Called by the components as they are enabled and disabled.

@@ -78,6 +78,10 @@ bool Renderer::IsOwnMaterial(int index) const {
   return index >= 0 && index < MaterialCount() && slots_[static_cast<size_t>(index)].own;
 }
 
+bool Renderer::IsVisible() const {
+  return culled_ ? visible_ : RenderSystem::Current().SeenByAnyCamera(*this);
+}
+
 bool Renderer::IsVisibleTo(const Camera& camera) const {
   return IsActiveAndEnabled() && camera.IsActiveAndEnabled() &&
          camera.CanSee(WorldBounds(), Owner().Layer());

@@ -4,7 +4,8 @@
 // gets fresh copies of the original's own materials and shares its shared ones.
 // Visibility: after each frame's culling the renderer is visible while some enabled camera sees
 // its bounds; a disabled or inactive renderer is unseen. onVisibilityChanged fires on change
-// only, with the new value, at the render step.
+// only, with the new value, at the render step. With nothing drawn (headless) only renderers
+// with visibility listeners are culled each frame; the others are tested when asked.
 #pragma once
 
 #include <memory>
@@ -44,7 +45,7 @@ class Renderer : public Component {
   // The box around what is drawn, in world space.
   virtual Bounds WorldBounds() const = 0;
 
-  bool IsVisible() const { return visible_; }
+  bool IsVisible() const;
   bool IsVisibleTo(const Camera& camera) const;
 
  protected:
@@ -59,6 +60,7 @@ class Renderer : public Component {
   };
   std::vector<Slot> slots_;
   bool visible_ = false;
+  bool culled_ = true;  // visible_ holds the last culling's answer
 };
 
 }  // namespace engine

@@ -120,6 +120,30 @@ TEST_F(VisibilityTest, AnyEnabledCameraCounts) {
   EXPECT_FALSE(renderer.IsVisible());
 }
 
+// Headless, a renderer nobody listens to is not culled each frame; asked, it answers as the
+// cameras see it now, and once it has a listener it is culled and heard again.
+TEST_F(VisibilityTest, HeadlessRenderersWithoutListenersAnswerWhenAsked) {
+  SceneObject& other = world.Create("Other");
+  MeshRenderer& quiet = MeshRenderer::Attach(other, MeshFactory::Shared(PrimitiveShape::SPHERE),
+                                             Material::Colored(Color::Blue()));
+  other.transform.SetPosition({0, 0, 10});
+  world.Step();
+  EXPECT_TRUE(quiet.IsVisible());
+  other.transform.SetPosition({0, 0, -10});
+  EXPECT_FALSE(quiet.IsVisible()) << "asked between frames it answers for now";
+  other.transform.SetPosition({0, 0, 10});
+  quiet.SetEnabled(false);
+  EXPECT_FALSE(quiet.IsVisible());
+  quiet.SetEnabled(true);
+  std::vector<bool> heard;
+  quiet.onVisibilityChanged.AddListener([&](bool v) { heard.push_back(v); });
+  world.Step();
+  EXPECT_EQ(heard, std::vector<bool>({true}));
+  other.transform.SetPosition({0, 0, -10});
+  world.Step();
+  EXPECT_EQ(heard, std::vector<bool>({true, false}));
+}
+
 TEST_F(VisibilityTest, ListenerMayDestroyTheRendererItHears) {
   PlaceBox({0, 0, 10});
   SceneObject& other = world.Create("Other");
