@@ -5,7 +5,11 @@
 #include "content/parts/Layers.h"
 #include "content/parts/PartBuilder.h"
 #include "content/templates/CarTemplates.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/HumanoidClips.h"
+#include "engine/animation/HumanoidControllers.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -13,6 +17,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "game/core/AnimationUtil.h"
+#include "game/missions/MissionHuman.h"
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerInteractiveThumb.h"
 #include "kits/vehicle/WheelCollider.h"
@@ -146,6 +152,32 @@ void BuildTrailer(SceneObject& root) {
   TrailerThumb(root);
 }
 
+// A scripted mission person: the pedestrian with the stages of game::AnimationUtil (0 idle,
+// 2 seated, 3 angry, 5 greeting, -1 down; walking by "speed"), an obstacle while standing and
+// three cries.
+std::shared_ptr<const engine::AnimatorController> MissionHumanController() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    engine::StagedControllerOptions options;
+    options.poses = {
+        {game::AnimationUtil::STAGE_SIT, "Seated", engine::HumanoidClips::Sit()},
+        {game::AnimationUtil::STAGE_ENGRY, "Angry", engine::HumanoidClips::Angry()},
+        {game::AnimationUtil::STAGE_HELLO, "Hello", engine::HumanoidClips::WaveHello()}};
+    options.downStage = game::AnimationUtil::STAGE_DEAD;
+    return engine::HumanoidControllers::Staged(options);
+  }();
+  return controller;
+}
+
+void BuildMissionHuman(SceneObject& root) {
+  BuildPedestrian(root);
+  root.AddComponent<engine::Animator>().SetController(MissionHumanController());
+  root.AddComponent<engine::NavMeshObstacle>();
+  auto& human = root.AddComponent<game::MissionHuman>();
+  for (float pitch : {420.0f, 520.0f, 610.0f}) {
+    human.die.push_back(engine::ClipSynth::Tone("Cry", pitch, 0.45f, engine::Waveform::SAW, 0.4f));
+  }
+}
+
 void BuildCashMachine(SceneObject& root) {
   root.SetLayer(layers::PROPS);
   auto& box = root.AddComponent<engine::BoxCollider>();
@@ -180,6 +212,7 @@ void RegisterPropTemplates() {
   engine::TemplateLibrary::Register(std::string(PEDESTRIAN_TEMPLATE), BuildPedestrian);
   engine::TemplateLibrary::Register(std::string(TRAILER_TEMPLATE), BuildTrailer);
   engine::TemplateLibrary::Register(std::string(CASH_MACHINE_TEMPLATE), BuildCashMachine);
+  engine::TemplateLibrary::Register(std::string(MISSION_HUMAN_TEMPLATE), BuildMissionHuman);
   engine::TemplateLibrary::Register(std::string(GAS_PUMP_TEMPLATE), BuildGasPump);
 }
 

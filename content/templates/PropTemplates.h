@@ -3,6 +3,7 @@
 //   "Pedestrian": a capsule body (kinematic, layer Pedestrian) with limbs as children named
 //     after the humanoid bones (Hips / Spine / Chest / Neck / Head, LeftUpperArm /
 //     LeftLowerArm / LeftHand, ..., LeftUpperLeg / LeftLowerLeg / LeftFoot, ...).
+//   "MissionHuman": the pedestrian as a scripted mission person (stages, obstacle, cries).
 //   "Trailer": a towed platform (rigid body, layer Trailer) on two wheel colliders ("WheelL",
 //     "WheelR", with their models) and a stand, with its Trailer, its joint, a "COM" marker, a
 //     "CargoPoint" on the deck and its hitch control ("HitchThumb"). Its origin is the tow eye
@@ -19,6 +20,7 @@ namespace content {
 
 inline constexpr std::string_view PEDESTRIAN_TEMPLATE = "Pedestrian";
 inline constexpr std::string_view TRAILER_TEMPLATE = "Trailer";
+inline constexpr std::string_view MISSION_HUMAN_TEMPLATE = "MissionHuman";
 inline constexpr std::string_view CASH_MACHINE_TEMPLATE = "CashMachine";
 inline constexpr std::string_view GAS_PUMP_TEMPLATE = "GasPump";
 // How far the deck's front lies behind the tow eye.

@@ -103,6 +103,7 @@ void CityGameWiring::WireMissions(engine::Scene& scene, const CityLayout& layout
   const engine::Vector3 home{start->position.x, 0, start->position.z};
   missions.trailerPark = {home + ATM_THEFT_TRAILER_OFFSET, 180};
   missions.theftStart = {home + ATM_THEFT_START_OFFSET, 0};
+  missions.freeTrailer = {home + FREE_TRAILER_OFFSET, 0};
   missions.theftMachine = machines.front();
   const engine::Vector3 machine = machines.front()->transform.Position();
   missions.dropOff = {engine::Vector3{machine.x, 0, machine.z} + ATM_THEFT_DROP_OFF_OFFSET, 0};

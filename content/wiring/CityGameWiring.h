@@ -25,6 +25,8 @@ class CityGameWiring {
   static constexpr engine::Vector3 ATM_THEFT_TRAILER_OFFSET{40, 0, 20};
   static constexpr engine::Vector3 ATM_THEFT_START_OFFSET{40, 0, 11};
   static constexpr engine::Vector3 ATM_THEFT_DROP_OFF_OFFSET{-90, 0, -19};
+  // A trailer of no mission on the garage lot, free to tow.
+  static constexpr engine::Vector3 FREE_TRAILER_OFFSET{-45, 0, -20};
   static constexpr size_t CASH_MACHINE_MISSIONS = 3;
 
   static void Wire(engine::Scene& scene, const CityLayout& layout);

@@ -80,6 +80,7 @@ class Wiring {
     scene_.CreateObject("MissionManager").AddComponent<MissionManager>();
     result_.panel = &Panel();
     AtmTheft();
+    FreeTrailer();
     for (size_t i = 0; i < options_.cashMachines.size(); ++i) {
       if (options_.cashMachines[i]) {
         CashMachine(*options_.cashMachines[i], static_cast<int>(i) + 1);
@@ -194,14 +195,10 @@ class Wiring {
     MarkerFitting::FitMarker(content::AddPart(start.Owner(), "Marker", {0, 2, 0}),
                              CityMissionsSetup::ATM_THEFT_TITLE_TEXT);
 
-    if (SceneObject* model = engine::TemplateLibrary::Get(options_.trailerTemplate)) {
-      const CityMissionsSetup::Pose& park = options_.trailerPark;
-      SceneObject& trailer = engine::Instantiate(*model, &root.transform);
-      trailer.transform.SetPositionAndRotation(park.position + Vector3{0, options_.towEyeHeight, 0},
-                                               Yaw(park.yaw));
-      trailer.SetName("Trailer");
-      mission.trailer = trailer.GetComponent<Trailer>();
-      if (engine::Transform* bed = trailer.transform.Find("CargoPoint")) {
+    if (SceneObject* trailer = PlaceTrailer(&root.transform, options_.trailerPark)) {
+      trailer->SetName("Trailer");
+      mission.trailer = trailer->GetComponent<Trailer>();
+      if (engine::Transform* bed = trailer->transform.Find("CargoPoint")) {
         mission.stealedAtmContainer = &bed->Owner();
       }
     }
@@ -227,6 +224,23 @@ class Wiring {
                options_.missionZoneLayer, MissionTriggerType::FINISH,
                options_.playerCar | options_.trailer, DROP_OFF_COLOR);
     mission.endTrigger = &dropOff.Owner();
+  }
+
+  SceneObject* PlaceTrailer(engine::Transform* parent, const CityMissionsSetup::Pose& at) {
+    SceneObject* model = engine::TemplateLibrary::Get(options_.trailerTemplate);
+    if (!model) {
+      return nullptr;
+    }
+    SceneObject& trailer = engine::Instantiate(*model, parent);
+    trailer.transform.SetPositionAndRotation(at.position + Vector3{0, options_.towEyeHeight, 0},
+                                             Yaw(at.yaw));
+    return &trailer;
+  }
+
+  void FreeTrailer() {
+    if (SceneObject* trailer = PlaceTrailer(nullptr, options_.freeTrailer)) {
+      trailer->SetName("FreeTrailer");
+    }
   }
 
   void CashMachine(SceneObject& machine, int index) {

@@ -31,6 +31,8 @@ class CityMissionsSetup {
     // The street cash machine the theft loads (an instance of the machine template).
     engine::SceneObject* theftMachine = nullptr;
     Pose dropOff;
+    // A trailer of no mission, free to hitch and tow.
+    Pose freeTrailer;
     // Machines that pay out, one instant mission each.
     std::vector<engine::SceneObject*> cashMachines;
     int missionZoneLayer = 0;

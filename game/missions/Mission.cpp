@@ -17,6 +17,7 @@
 #include "game/interaction/CameraTarget.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/TrunkController.h"
+#include "game/missions/MissionManager.h"
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/missions/MissionUI.h"
@@ -344,7 +345,14 @@ void Mission::OnPlayerInMissionTrigger(MissionTriggerType triggerType, bool inTr
   if (!panel) {
     return;
   }
-  panel->AttachMission(inTrigger ? this : nullptr);
+  // Passing another mission's offer during a run hands the panel back to the running one, so its
+  // Leave button and result still show.
+  Mission* running = nullptr;
+  if (MissionManager* manager = MissionManager::Instance();
+      manager && manager->activeMission && manager->activeMission->Running()) {
+    running = manager->activeMission.Get();
+  }
+  panel->AttachMission(inTrigger ? this : running);
   if (triggerType == MissionTriggerType::START) {
     SetGroupVisible(panel->enterDialog.Get(), inTrigger);
     SetGroupVisible(panel->nicknameDialog.Get(), inTrigger);

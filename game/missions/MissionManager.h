@@ -12,7 +12,6 @@
 
 namespace game {
 
-
 class MissionManager final : public engine::Component {
  public:
   CITYDRIVE_COMPONENT(MissionManager)

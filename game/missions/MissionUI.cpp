@@ -67,13 +67,19 @@ void MissionUI::OnCreated() {
   Deactivate(exitDialog);
 }
 
+void MissionUI::OnDisabled() {
+  OnAttachedMissionChanged(nullptr);
+  attachedMission_ = nullptr;
+}
+
 void MissionUI::AttachMission(Mission* mission) {
   OnAttachedMissionChanged(mission);
   attachedMission_ = mission;
   if (missionTitle && mission) {
     auto* texts = engine::FindComponent<TextLocalizationManager>();
-    missionTitle->text = texts ? texts->GetValue(mission->missionName).value_or(mission->missionName)
-                               : mission->missionName;
+    missionTitle->text = texts
+                             ? texts->GetValue(mission->missionName).value_or(mission->missionName)
+                             : mission->missionName;
   }
 }
 

@@ -58,6 +58,8 @@ class MissionUI : public engine::Component {
 
  protected:
   void OnCreated() override;
+  // Lets go of the attached mission, whose events would otherwise reach a panel that is gone.
+  void OnDisabled() override;
 
  private:
   engine::Ref<Mission> attachedMission_;

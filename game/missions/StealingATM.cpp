@@ -36,6 +36,17 @@ void StealingATM::OnCreated() {
   }
 }
 
+void StealingATM::OnDisabled() {
+  TimedMission::OnDisabled();
+  SubscribeTrailer(false);
+}
+
+void StealingATM::OnDestroyed() {
+  if (atm) {
+    atm->onInteract.RemoveListener(this, &StealingATM::OnAtmInteract);
+  }
+}
+
 bool StealingATM::TrailerConnected() const {
   return trailer && trailer->IsConnected();
 }

@@ -45,6 +45,8 @@ class StealingATM final : public TimedMission {
 
  protected:
   void OnCreated() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
   void OnMissionStart() override;
   void OnMissionEnd(bool success) override;
   void OnReward() override;

@@ -16,9 +16,16 @@ PhotonRoomHolder PhotonRoomHolder::With(const engine::NetworkRoom* room) {
 }
 
 RoomType PhotonRoomHolder::Type() const {
-  const engine::NetValue* value =
-      PhotonRoom ? PhotonRoom->CustomProperties().Find(PhotonMatchmaker::ROOM_TYPE_PROPERTY)
-                 : nullptr;
+  return PhotonRoom ? TypeOf(PhotonRoom->CustomProperties()) : RoomType::UNDEFINED;
+}
+
+std::string PhotonRoomHolder::Map() const {
+  return PhotonRoom ? MapOf(PhotonRoom->CustomProperties())
+                    : std::string(PhotonMatchmaker::MAP_PROPERTY_UNDEFINED);
+}
+
+RoomType PhotonRoomHolder::TypeOf(const engine::PropertyTable& properties) {
+  const engine::NetValue* value = properties.Find(PhotonMatchmaker::ROOM_TYPE_PROPERTY);
   if (!value) {
     return RoomType::UNDEFINED;
   }
@@ -30,17 +37,15 @@ RoomType PhotonRoomHolder::Type() const {
   return static_cast<RoomType>(value->AsInt());
 }
 
-std::string PhotonRoomHolder::Map() const {
-  const engine::NetValue* value =
-      PhotonRoom ? PhotonRoom->CustomProperties().Find(PhotonMatchmaker::ROOM_MAP_PROPERTY)
-                 : nullptr;
+std::string PhotonRoomHolder::MapOf(const engine::PropertyTable& properties) {
+  const engine::NetValue* value = properties.Find(PhotonMatchmaker::ROOM_MAP_PROPERTY);
   if (!value) {
     return PhotonMatchmaker::MAP_PROPERTY_UNDEFINED;
   }
   if (value->Type() != engine::NetValueType::TEXT ||
       value->AsText().size() > PhotonMatchmaker::MAX_MAP_BYTES) {
-    PeerText::WarnOnce("room_map " + value->ToString().substr(0, 80),
-                       "Room map " + value->ToString().substr(0, 80));
+    std::string shown = value->ToString().substr(0, 80);
+    PeerText::WarnOnce("room_map " + shown, "Room map " + shown);
     return PhotonMatchmaker::MAP_PROPERTY_UNDEFINED;
   }
   return PeerText::Clean(value->AsText(), PhotonMatchmaker::MAX_MAP_BYTES);

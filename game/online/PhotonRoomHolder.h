@@ -21,6 +21,9 @@ class PhotonRoomHolder {
   // Read from the room each time: UNDEFINED and "map_undefined" when absent or malformed.
   RoomType Type() const;
   std::string Map() const;
+  // The same reads of a room's property table.
+  static RoomType TypeOf(const engine::PropertyTable& properties);
+  static std::string MapOf(const engine::PropertyTable& properties);
   void SetType(RoomType value) { type = value; }
   void SetMap(std::string value) { map = std::move(value); }
   // Writes the holder's type and map to the room's properties.

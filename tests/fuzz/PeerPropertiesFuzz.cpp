@@ -1,5 +1,6 @@
-// Feeds arbitrary player properties (the game's keys, values of any type) to the player holder.
-// Whatever another client wrote, the reads must give valid, capped UTF-8 and a finite distance.
+// Feeds arbitrary properties (the game's keys, values of any type) to the player and room reads.
+// Whatever another client wrote, they must give valid, capped UTF-8, a finite distance and a
+// room type of the enumeration.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -12,12 +13,20 @@
 #include "engine/core/Utf16.h"
 #include "game/online/PeerText.h"
 #include "game/online/PhotonPlayerHolder.h"
+#include "game/online/PhotonRoomHolder.h"
 
 namespace {
 
-const char* const KEYS[] = {"player_car",         "nickname",           "gp_id",
-                            "passed_distance",    "tuning_state_part0", "tuning_state_part1",
-                            "tuning_state_part2", "tuning_state_part3"};
+const char* const KEYS[] = {"room_type",
+                            "room_map",
+                            "player_car",
+                            "nickname",
+                            "gp_id",
+                            "passed_distance",
+                            "tuning_state_part0",
+                            "tuning_state_part1",
+                            "tuning_state_part2",
+                            "tuning_state_part3"};
 
 bool ValidUtf8(const std::string& text) {
   return engine::ToUtf8(engine::ToUtf16(text)) == text;
@@ -59,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       h.nickname.size() > PhotonPlayerHolder::MAX_NAME_BYTES ||
       h.tuningState.size() >
           PhotonPlayerHolder::TUNING_PIECE_LENGTH * PhotonPlayerHolder::MAX_TUNING_PIECES) {
+    std::abort();
+  }
+  game::RoomType type = game::PhotonRoomHolder::TypeOf(state->properties);
+  std::string map = game::PhotonRoomHolder::MapOf(state->properties);
+  if (game::RoomTypeFromInt(static_cast<int32_t>(type)) != type || !ValidUtf8(map) ||
+      game::RoomTypeName(type).empty()) {
     std::abort();
   }
   std::string logged = game::PeerText::ForLog(h.nickname);

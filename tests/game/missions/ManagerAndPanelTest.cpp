@@ -56,6 +56,23 @@ TEST_F(ManagerTest, ARunningMissionIsNeverHiddenNorReShown) {
   EXPECT_TRUE(first.Running());
 }
 
+// Passing a cash machine's offer during a run must not take the run's Leave button and result.
+TEST_F(ManagerTest, LeavingAnotherOfferDuringARunHandsThePanelBackToTheRunningMission) {
+  MissionUI& ui = Panel();
+  RecordingMission& cash = Add("cash", Mission::Type::INSTANT, &ui);
+  RecordingMission& side = Add("side", Mission::Type::SIDE, &ui);
+  Manage();
+  side.OnPlayerInMissionTrigger(MissionTriggerType::START, true);
+  ui.OnStartMission();
+  cash.OnPlayerInMissionTrigger(MissionTriggerType::START, true);
+  EXPECT_EQ(ui.AttachedMission(), &cash);
+  cash.OnPlayerInMissionTrigger(MissionTriggerType::START, false);
+  EXPECT_EQ(ui.AttachedMission(), &side);
+  ui.OnExitMission();
+  EXPECT_TRUE(side.Finished());
+  EXPECT_TRUE(ui.failUI->IsShown());
+}
+
 TEST_F(ManagerTest, AMainMissionSwitchesTheSharedObjectsKeepingOnlineOnesOnline) {
   struct Case {
     bool online;

@@ -142,6 +142,21 @@ TEST(RoomHolderTest, RoomTypeAndMapOfTheWrongTypeOrRangeReadAsDefaults) {
   EXPECT_EQ(RoomTypeName(static_cast<RoomType>(99)), "99");
   EXPECT_EQ(RoomTypeFromInt(99), RoomType::UNDEFINED);
   EXPECT_EQ(RoomTypeFromInt(-1), RoomType::UNDEFINED);
+  struct Case {
+    engine::NetValue type;
+    RoomType expected;
+  };
+  for (const Case& c : {Case{engine::NetValue(int32_t{3}), RoomType::LAP_RACE},
+                        Case{engine::NetValue(int32_t{99}), RoomType::UNDEFINED},
+                        Case{engine::NetValue(int32_t{-1}), RoomType::UNDEFINED},
+                        Case{engine::NetValue("3"), RoomType::UNDEFINED},
+                        Case{engine::NetValue(3.0f), RoomType::UNDEFINED}}) {
+    EXPECT_EQ(PhotonRoomHolder::TypeOf({{"room_type", c.type}}), c.expected) << c.type.ToString();
+  }
+  EXPECT_EQ(PhotonRoomHolder::MapOf({{"room_map", engine::NetValue("ring")}}), "ring");
+  EXPECT_EQ(PhotonRoomHolder::MapOf({{"room_map", engine::NetValue(int32_t{1})}}), "map_undefined");
+  EXPECT_EQ(PhotonRoomHolder::MapOf({{"room_map", engine::NetValue(std::string(100, 'm'))}}),
+            "map_undefined");
   PhotonRoomHolder none = PhotonRoomHolder::With(nullptr);
   EXPECT_EQ(none.Type(), RoomType::UNDEFINED);
   EXPECT_EQ(none.Map(), "map_undefined");
