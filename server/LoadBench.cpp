@@ -500,9 +500,9 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
       static_cast<long long>(line.relayed), static_cast<long long>(line.dropped),
       joined ? "every bot joined"
              : ("only " + std::to_string(shared.ready.load()) + " bots joined").c_str(),
-      crashed ? 1 : 0, status,
-      static_cast<long long>(shared.expected), static_cast<long long>(shared.delivered),
-      static_cast<long long>(lost), startKb, endKb, growth);
+      crashed ? 1 : 0, status, static_cast<long long>(shared.expected),
+      static_cast<long long>(shared.delivered), static_cast<long long>(lost), startKb, endKb,
+      growth);
   return joined && !crashed && lost == 0 && shared.expected > 0 && growth < 5;
 }
 
