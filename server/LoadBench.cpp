@@ -104,7 +104,8 @@ struct Shared {
   std::atomic<int64_t> expected{0};   // deliveries the window's messages owe
   std::atomic<int64_t> delivered{0};  // of those, arrived
   std::atomic<int64_t> wireBytesDown{0};
-  std::atomic<int64_t> joins{0};  // churners' joins in the window
+  std::atomic<int64_t> joins{0};    // churners' joins in the window
+  std::atomic<int> disconnects{0};  // connections the server or a timeout ended
   std::mutex samplesMutex;
   std::vector<double> latencyUs;
 };
@@ -173,6 +174,8 @@ void RunBots(Shared& shared, std::vector<int> mine) {
              true);
         bot->phase = Bot::Phase::GREETING;
       }
+    } else if (event.kind == EnetClientFleet::Event::Kind::DISCONNECTED) {
+      shared.disconnects++;
     } else if (event.kind == EnetClientFleet::Event::Kind::RECEIVED) {
       int64_t now = NowNs();
       wire::DecodeResult decoded = wire::Decode(event.data, event.size);
@@ -463,7 +466,7 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
   relay.Start();
   shared.port = relay.Port();
   std::vector<std::thread> bots = StartBots(shared, rooms, botThreads);
-  bool joined = WaitReady(shared, 120);
+  bool joined = WaitReady(shared, 60);
   long startKb = 0, endKb = 0;
   bool crashed = false;
   if (joined) {
@@ -486,6 +489,17 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
     t.join();
   }
   crashed = crashed || !server.Alive();
+  if (!joined) {
+    int phases[6] = {};
+    for (const Bot& bot : shared.bots) {
+      ++phases[static_cast<int>(bot.phase)];
+    }
+    std::printf(
+        "soak: bots by phase: connecting %d, greeting %d, on master %d, joining %d, ready %d, "
+        "leaving %d; connections ended %d\n",
+        phases[0], phases[1], phases[2], phases[3], phases[4], phases[5],
+        shared.disconnects.load());
+  }
   LossyRelay::Counts line = relay.Totals();
   relay.Stop();
   int status = server.Stop();
@@ -493,11 +507,12 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
   double growth = startKb > 0 ? 100.0 * (endKb - startKb) / startKb : 0;
   std::printf(
       "soak: %d players (%d joining again), %d calls/s each, %.0f s through a relay of 100 ms +- "
-      "20 ms and 3%% loss (%lld packets relayed, %lld dropped)\n"
+      "20 ms and 3%% loss (%lld packets relayed, %lld dropped, %lld refused by a full socket)\n"
       "soak: %s; crashes %d (exit status %d); calls %lld, delivered %lld, lost %lld; server "
       "memory %ld KB -> %ld KB (%+.1f%%)\n",
       shared.streamers, shared.players - shared.streamers, rate, seconds,
       static_cast<long long>(line.relayed), static_cast<long long>(line.dropped),
+      static_cast<long long>(line.unsent),
       joined ? "every bot joined"
              : ("only " + std::to_string(shared.ready.load()) + " bots joined").c_str(),
       crashed ? 1 : 0, status, static_cast<long long>(shared.expected),
@@ -521,7 +536,8 @@ int main(int argc, char** argv) {
   double soakSeconds = 0;
   app.add_option("--soak-seconds", soakSeconds,
                  "instead: a soak of the server binary behind a lossy relay for this long, with "
-                 "the first of --players and --rates (0: off)");
+                 "the first of --players and --rates (0: off). The relay is one thread: 1,000 "
+                 "bots fit at --rates 2 (38 calls a second reach each bot)");
   CLI11_PARSE(app, argc, argv);
 
   Log::SetConsoleEnabled(false);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <queue>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -22,10 +23,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Room for the bursts a delayed line releases at once: a full buffer drops datagrams the relay
+// never chose to drop.
+constexpr int SOCKET_BUFFER_BYTES = 8 << 20;
+
 int BoundSocket() {
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     return -1;
+  }
+  for (auto [force, plain] : {std::pair{SO_RCVBUFFORCE, SO_RCVBUF}, {SO_SNDBUFFORCE, SO_SNDBUF}}) {
+    if (setsockopt(fd, SOL_SOCKET, force, &SOCKET_BUFFER_BYTES, sizeof(int)) != 0) {
+      setsockopt(fd, SOL_SOCKET, plain, &SOCKET_BUFFER_BYTES, sizeof(int));
+    }
   }
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -189,11 +199,11 @@ void LossyRelay::Run() {
     auto now = Clock::now();
     while (!s.waiting.empty() && s.waiting.top().due <= now) {
       const State::Packet& packet = s.waiting.top();
-      sendto(packet.fd, packet.bytes.data(), packet.bytes.size(), 0,
-             reinterpret_cast<const sockaddr*>(&packet.to), sizeof(packet.to));
+      ssize_t sent = sendto(packet.fd, packet.bytes.data(), packet.bytes.size(), 0,
+                            reinterpret_cast<const sockaddr*>(&packet.to), sizeof(packet.to));
       s.waiting.pop();
       std::lock_guard lock(s.countsMutex);
-      ++s.counts.relayed;
+      ++(sent < 0 ? s.counts.unsent : s.counts.relayed);
     }
   }
 }

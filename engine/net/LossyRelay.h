@@ -35,7 +35,8 @@ class LossyRelay {
 
   struct Counts {
     int64_t relayed = 0;
-    int64_t dropped = 0;
+    int64_t dropped = 0;  // by choice
+    int64_t unsent = 0;   // refused by a full socket
     int clients = 0;
   };
   // Safe from any thread.
