@@ -61,7 +61,10 @@ void MissionManager::OnDisabled() {
 }
 
 void MissionManager::OnMissionStarted(Mission& m) {
-  activeMission = &m;
+  // An instant mission ends in the same call; it must not unset the mission that runs.
+  if (m.type != Mission::Type::INSTANT) {
+    activeMission = &m;
+  }
   for (const engine::Ref<Mission>& o : missions) {
     if (o && PushesAside(m, *o) && !o->Running()) {
       o->HideMission();

@@ -16,6 +16,7 @@ class MissionManager final : public engine::Component {
  public:
   CITYDRIVE_COMPONENT(MissionManager)
 
+  // The mission that runs (instant ones never count).
   engine::Ref<Mission> activeMission;
   std::vector<engine::Ref<Mission>> missions;
   std::vector<engine::Ref<MissionObject>> objects;

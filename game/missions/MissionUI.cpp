@@ -75,6 +75,13 @@ void MissionUI::OnDisabled() {
 void MissionUI::AttachMission(Mission* mission) {
   OnAttachedMissionChanged(mission);
   attachedMission_ = mission;
+  // Back to a mission that runs (after passing another offer): its bar and clock come back.
+  if (mission && mission->Running()) {
+    Visible(mainUI, true);
+    if (auto* timed = dynamic_cast<TimedMission*>(mission)) {
+      Visible(timerUI, timed->IsTimerActive());
+    }
+  }
   if (missionTitle && mission) {
     auto* texts = engine::FindComponent<TextLocalizationManager>();
     missionTitle->text = texts

@@ -66,8 +66,11 @@ TEST_F(ManagerTest, LeavingAnotherOfferDuringARunHandsThePanelBackToTheRunningMi
   ui.OnStartMission();
   cash.OnPlayerInMissionTrigger(MissionTriggerType::START, true);
   EXPECT_EQ(ui.AttachedMission(), &cash);
+  ui.OnStartMission();
+  EXPECT_FALSE(ui.mainUI->IsShown()) << "the cash machine's own result";
   cash.OnPlayerInMissionTrigger(MissionTriggerType::START, false);
   EXPECT_EQ(ui.AttachedMission(), &side);
+  EXPECT_TRUE(ui.mainUI->IsShown()) << "the run's Leave bar is back";
   ui.OnExitMission();
   EXPECT_TRUE(side.Finished());
   EXPECT_TRUE(ui.failUI->IsShown());
