@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 #include "kits/vehicle/CarController.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/city/CityPlace.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "kits/character/CharacterMotor.h"
 
 namespace app {

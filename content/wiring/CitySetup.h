@@ -20,7 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/interaction/FPSCanvas.h"
 
 #include "engine/core/Engine.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFormat.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTimer.h"
 #include "game/persistence/ExtendedPrefs.h"

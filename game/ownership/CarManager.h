@@ -82,4 +82,4 @@ class CarManager final : public engine::Component {
 
 }  // namespace game
 
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 #include "game/ownership/GasPistol.h"
 #include "game/ownership/GasStationPaymentDialog.h"

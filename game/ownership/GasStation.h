@@ -114,6 +114,6 @@ class GasStation final : public engine::Component {
 
 }  // namespace game
 
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/ownership/GasPistol.h"
 #include "game/ownership/GasStationPaymentDialog.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarCanvas.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/scene/TemplateLibrary.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GameState.h"
 #include "game/ownership/CarStateHolder.h"
 #include "game/persistence/ExtendedPrefs.h"

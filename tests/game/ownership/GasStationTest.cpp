@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarPart.h"

@@ -1,11 +1,11 @@
-#include "game/core/EnterExitKey.h"
+#include "game/city/EnterExitKey.h"
 
 #include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game {

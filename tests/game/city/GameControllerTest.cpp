@@ -1,4 +1,4 @@
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
-#include "game/core/EnterExitKey.h"
+#include "game/city/EnterExitKey.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/SceneLoader.h"

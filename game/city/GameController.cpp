@@ -1,4 +1,4 @@
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
