@@ -22,7 +22,13 @@ constexpr int DRIVE_FRAMES = 240;
 constexpr int CITY_WAIT_FRAMES = 600;
 
 kits::CarController* CurrentCar(game::GameController& controller) {
-  return controller.CurrentCar ? controller.CurrentCar->controller.Get() : nullptr;
+  const auto car = controller.CurrentCar();
+  return car ? car->controller.Get() : nullptr;
+}
+
+game::EnterExitCar* CurrentSeat(game::GameController& controller) {
+  const auto car = controller.CurrentCar();
+  return car ? car->enterExit.Get() : nullptr;
 }
 
 }  // namespace
@@ -51,7 +57,7 @@ void DemoTour::OnInput() {
       }
       break;
     case Step::LOADING:
-      if (controller && controller->CurrentCar) {
+      if (controller && controller->CurrentCar()) {
         engine::Log::Info("demo: the city is loaded");
         Advance(Step::SEAT);
       } else if (framesInStep_ == CITY_WAIT_FRAMES) {
@@ -62,8 +68,7 @@ void DemoTour::OnInput() {
     case Step::SEAT:
       if (controller && framesInStep_ == SEAT_FRAMES) {
         engine::Log::Info("demo: getting into the current car");
-        game::GlobalEvents::OnPlayerInCarStateChanged(true,
-                                                      controller->CurrentCar->enterExit.Get());
+        game::GlobalEvents::OnPlayerInCarStateChanged(true, CurrentSeat(*controller));
         Advance(Step::START_ENGINE);
       }
       break;
@@ -101,8 +106,7 @@ void DemoTour::OnInput() {
     case Step::LEAVE:
       if (controller && framesInStep_ == SEAT_FRAMES) {
         engine::Log::Info("demo: getting out");
-        game::GlobalEvents::OnPlayerInCarStateChanged(false,
-                                                      controller->CurrentCar->enterExit.Get());
+        game::GlobalEvents::OnPlayerInCarStateChanged(false, CurrentSeat(*controller));
         Advance(Step::DONE);
       }
       break;

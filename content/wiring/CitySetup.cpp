@@ -14,6 +14,7 @@
 #include "game/core/GameState.h"
 #include "game/core/GameTimer.h"
 #include "game/core/GlobalEventsBehaviour.h"
+#include "game/core/PlayerSeat.h"
 #include "game/core/TimedEvents.h"
 #include "game/interaction/CameraHolder.h"
 #include "game/interaction/VirtualJoistick.h"
@@ -84,6 +85,7 @@ class Wiring {
       scene_.CreateObject("Localization").AddComponent<TextLocalizationManager>();
     }
     SceneObject& game = scene_.CreateObject("Game");
+    seat_ = &game.AddComponent<PlayerSeat>();
     controller_ = &game.AddComponent<GameController>();
     game.AddComponent<EnterExitKey>();
     bus_ = &game.AddComponent<GlobalEventsBehaviour>();
@@ -206,8 +208,8 @@ class Wiring {
       const CarStateHolder* holder = object->GetComponent<CarStateHolder>();
       const bool isDefault = holder != nullptr && holder->state && !defaultCar.empty() &&
                              holder->state->id == defaultCar;
-      if (!controller_->CurrentCar || isDefault) {
-        controller_->CurrentCar = CarManager::Car(*object);
+      if (!seat_->car || isDefault) {
+        seat_->car = object;
       }
     }
   }
@@ -215,6 +217,7 @@ class Wiring {
   engine::Scene& scene_;
   const CitySetup::Options& options_;
   const CityUiKit& ui_;
+  PlayerSeat* seat_ = nullptr;
   GameController* controller_ = nullptr;
   GlobalEventsBehaviour* bus_ = nullptr;
   GamePause* pause_ = nullptr;

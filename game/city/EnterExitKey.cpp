@@ -49,8 +49,8 @@ void EnterExitKey::Press() {
   if (controller == nullptr) {
     return;
   }
-  EnterExitCar* current =
-      controller->CurrentCar ? controller->CurrentCar->enterExit.Get() : nullptr;
+  const std::optional<CarManager::Car> car = controller->CurrentCar();
+  EnterExitCar* current = car ? car->enterExit.Get() : nullptr;
   if (controller->IsPlayerInCar() && current != nullptr && current->isPlayerIn) {
     GlobalEvents::OnPlayerInCarStateChanged(false, current);
   } else if (EnterExitCar* seat = NearestSeat()) {

@@ -34,7 +34,11 @@ void GameController::OnCreated() {
       maps.emplace_back(map);
     }
   }
-  isPlayerInCar_ = false;
+  seat_ = Owner().GetComponent<PlayerSeat>();
+  if (!seat_) {
+    seat_ = &Owner().AddComponent<PlayerSeat>();
+  }
+  seat_->SetPlayerInCar(false);
 }
 
 void GameController::OnEnabled() {
@@ -45,12 +49,18 @@ void GameController::OnEnabled() {
   carCanvas = engine::FindComponent<CarCanvas>();
   gasolineUI = engine::FindComponent<GasolineUI>();
   gameSettings = GameSettings::Instance();
+  if (CarCanvas* hud = carCanvas.Get()) {
+    hud->onRequest.Add(this, &GameController::OnCarHudRequest);
+  }
   GlobalEvents::onPlayerInCarStateChanged.Add(this, &GameController::OnPlayerInCarStateChanged);
   GlobalEvents::onRestartPressed.Add(this, &GameController::OnRestartPressed);
   GlobalEvents::onIntentToSwitchScene.Add(this, &GameController::OnIntentToSwitchScene);
 }
 
 void GameController::OnDisabled() {
+  if (CarCanvas* hud = carCanvas.Get()) {
+    hud->onRequest.Remove(this, &GameController::OnCarHudRequest);
+  }
   GlobalEvents::onPlayerInCarStateChanged.Remove(this, &GameController::OnPlayerInCarStateChanged);
   GlobalEvents::onRestartPressed.Remove(this, &GameController::OnRestartPressed);
   GlobalEvents::onIntentToSwitchScene.Remove(this, &GameController::OnIntentToSwitchScene);
@@ -75,26 +85,34 @@ engine::SceneObject* GameController::WalkerView() const {
   return Walker();
 }
 
+std::optional<CarManager::Car> GameController::CurrentCar() const {
+  if (const engine::SceneObject* car = seat_ ? seat_->car.Get() : nullptr) {
+    return CarManager::Car(*car);
+  }
+  return std::nullopt;
+}
+
 kits::CarController* GameController::CurrentController() const {
-  return CurrentCar ? CurrentCar->controller.Get() : nullptr;
+  return seat_ ? seat_->CarComponent<kits::CarController>() : nullptr;
 }
 
 void GameController::OnStart() {
   PlaceWalkerAtCurrentCar();
   PointMapsAt(WalkerView());
-  SetObjectActive(carCamera.Get(), isPlayerInCar_);
-  SetObjectActive(carCanvas.Get(), isPlayerInCar_);
+  SetObjectActive(carCamera.Get(), IsPlayerInCar());
+  SetObjectActive(carCanvas.Get(), IsPlayerInCar());
   if (engine::SceneObject* walker = Walker()) {
-    walker->SetActive(!isPlayerInCar_);
+    walker->SetActive(!IsPlayerInCar());
   }
-  SetObjectActive(fpsCanvas.Get(), !isPlayerInCar_);
-  if (isPlayerInCar_ && CurrentController() != nullptr) {
+  SetObjectActive(fpsCanvas.Get(), !IsPlayerInCar());
+  if (IsPlayerInCar() && CurrentController() != nullptr) {
     BindFuelGauge(CurrentController()->Owner());
   }
 }
 
 void GameController::PlaceWalkerAtCurrentCar() {
-  EnterExitCar* seat = CurrentCar ? CurrentCar->enterExit.Get() : nullptr;
+  const std::optional<CarManager::Car> current = CurrentCar();
+  EnterExitCar* seat = current ? current->enterExit.Get() : nullptr;
   engine::SceneObject* point = seat != nullptr ? seat->getOutPosition.Get() : nullptr;
   engine::SceneObject* walker = Walker();
   if (point == nullptr || walker == nullptr) {
@@ -129,15 +147,20 @@ void GameController::OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* c
     engine::Log::Warning("GameController: an in-car change without a car is ignored");
     return;
   }
+  if (!seat_) {
+    engine::Log::Warning("GameController: its player seat is gone; the in-car change is ignored");
+    return;
+  }
   if (playerInCar && !car->isPlayerIn) {
     // Leave the car the player sits in before taking another, so that car gives up control.
-    EnterExitCar* occupied = CurrentCar ? CurrentCar->enterExit.Get() : nullptr;
+    const std::optional<CarManager::Car> current = CurrentCar();
+    EnterExitCar* occupied = current ? current->enterExit.Get() : nullptr;
     if (occupied != nullptr && occupied != car && occupied->isPlayerIn) {
       occupied->Exit();
     }
     car->Enter(Walker());
     BindFuelGauge(car->Owner());
-    CurrentCar = CarManager::Car(car->Owner());
+    seat_->car = &car->Owner();
     const CarStateHolder* holder = car->Owner().GetComponent<CarStateHolder>();
     if (holder != nullptr && holder->state) {
       GameState::SetDefaultCar(holder->state->id);
@@ -153,7 +176,27 @@ void GameController::OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* c
   carHorn = current != nullptr ? current->Owner().GetComponentInChildren<Horn>(true) : nullptr;
   // The car's own flag: a refused seat or a second raise for the same car leaves the player
   // walking, and the flag says so.
-  isPlayerInCar_ = car->isPlayerIn;
+  seat_->SetPlayerInCar(car->isPlayerIn);
+}
+
+void GameController::OnCarHudRequest(CarHudRequest request, bool enabled) {
+  switch (request) {
+    case CarHudRequest::RIGHT_BLINKER:
+      OnRightBlinkerEnabled(enabled);
+      break;
+    case CarHudRequest::LEFT_BLINKER:
+      OnLeftBlinkerEnabled(enabled);
+      break;
+    case CarHudRequest::LIGHTS:
+      OnLightsEnabled(enabled);
+      break;
+    case CarHudRequest::EMERGENCY:
+      OnEmergencyEnabled(enabled);
+      break;
+    case CarHudRequest::HORN:
+      OnHornEnabled(enabled);
+      break;
+  }
 }
 
 void GameController::OnRightBlinkerEnabled(bool enabled) {

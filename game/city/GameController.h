@@ -1,5 +1,6 @@
-// The controller of a playable city scene, one per scene: it knows the player's current car and
-// whether the player sits in it, and performs the switch between walking and driving when the
+// The controller of a playable city scene, one per scene: it settles the player's current car and
+// whether the player sits in it (kept in the PlayerSeat beside it, for the code below the
+// controller to read), and performs the switch between walking and driving when the
 // bus raises onPlayerInCarStateChanged (seat, fuel gauge, HUDs, maps, default car). Only one car
 // is occupied at a time: seating the player in another car lets them out of the old one first.
 // It also turns the car HUD's requests into commands on the current car, applies the game
@@ -11,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/PlayerSeat.h"
 #include "game/interaction/CarCanvas.h"
 #include "game/interaction/EnterExitCar.h"
 #include "game/interaction/FPSCanvas.h"
@@ -44,9 +46,12 @@ class GameController final : public engine::Component {
   engine::Ref<CarCanvas> carCanvas;
   engine::Ref<GasolineUI> gasolineUI;
   engine::Ref<GameSettings> gameSettings;
-  // The player's current car: set by the garage spawn while the scene is created, and whenever
+  // The player's current car: named by the garage spawn while the scene is created, and whenever
   // the player gets into a car. None until then.
-  std::optional<CarManager::Car> CurrentCar;
+  std::optional<CarManager::Car> CurrentCar() const;
+  // Where the current car and the in-car flag are kept: the seat beside the controller (made
+  // when the controller is created if the scene has none there).
+  PlayerSeat* Seat() const { return seat_.Get(); }
   // The current car's horn, looked up after each in/out change; null without one.
   engine::Ref<Horn> carHorn;
 
@@ -56,7 +61,7 @@ class GameController final : public engine::Component {
 
   // Whether the player sits in the car that took them: the car's own in/out flag after the
   // last change.
-  bool IsPlayerInCar() const { return isPlayerInCar_; }
+  bool IsPlayerInCar() const { return seat_ && seat_->IsPlayerInCar(); }
 
   // The car HUD's requests, on the current car (nothing without one).
   void OnRightBlinkerEnabled(bool enabled);
@@ -88,7 +93,9 @@ class GameController final : public engine::Component {
   void BindFuelGauge(const engine::SceneObject& car);
   kits::CarController* CurrentController() const;
 
-  bool isPlayerInCar_ = false;
+  void OnCarHudRequest(CarHudRequest request, bool enabled);
+
+  engine::Ref<PlayerSeat> seat_;
 };
 
 }  // namespace game

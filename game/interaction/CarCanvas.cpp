@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/TextFormat.h"
-#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game {
@@ -38,7 +37,7 @@ std::string CarCanvas::OdometerText(float kilometres) {
 }
 
 void CarCanvas::OnCreated() {
-  gameController_ = engine::FindComponent<GameController>(true);
+  seat_ = PlayerSeat::Find();
 }
 
 void CarCanvas::OnStart() {
@@ -47,18 +46,12 @@ void CarCanvas::OnStart() {
   }
 }
 
-GameController* CarCanvas::Controller() const {
-  return dynamic_cast<GameController*>(gameController_.Get());
-}
-
 kits::CarController* CarCanvas::CurrentController() const {
-  const GameController* controller = Controller();
-  return controller && controller->CurrentCar ? controller->CurrentCar->controller.Get() : nullptr;
+  return seat_ ? seat_->CarComponent<kits::CarController>() : nullptr;
 }
 
 CarBehaviour* CarCanvas::CurrentBody() const {
-  const GameController* controller = Controller();
-  return controller && controller->CurrentCar ? controller->CurrentCar->behaviour.Get() : nullptr;
+  return seat_ ? seat_->CarComponent<CarBehaviour>() : nullptr;
 }
 
 void CarCanvas::OnEnabled() {
@@ -150,40 +143,27 @@ void CarCanvas::OnDrag(const engine::PointerEventData& data) {
 }
 
 void CarCanvas::OnExitCarButtonPressed() {
-  GameController* controller = Controller();
-  if (controller == nullptr || !controller->CurrentCar) {
-    return;
-  }
-  EnterExitCar* seat = controller->CurrentCar->enterExit.Get();
+  const engine::SceneObject* car = seat_ ? seat_->car.Get() : nullptr;
+  EnterExitCar* seat = car != nullptr ? car->GetComponentInChildren<EnterExitCar>(true) : nullptr;
   if (seat != nullptr && seat->isPlayerIn) {
     GlobalEvents::OnPlayerInCarStateChanged(false, seat);
   }
 }
 
 void CarCanvas::OnRightBlinkerEnabled(bool enabled) {
-  if (GameController* c = Controller()) {
-    c->OnRightBlinkerEnabled(enabled);
-  }
+  onRequest.Invoke(CarHudRequest::RIGHT_BLINKER, enabled);
 }
 void CarCanvas::OnLeftBlinkerEnabled(bool enabled) {
-  if (GameController* c = Controller()) {
-    c->OnLeftBlinkerEnabled(enabled);
-  }
+  onRequest.Invoke(CarHudRequest::LEFT_BLINKER, enabled);
 }
 void CarCanvas::OnLightsEnabled(bool enabled) {
-  if (GameController* c = Controller()) {
-    c->OnLightsEnabled(enabled);
-  }
+  onRequest.Invoke(CarHudRequest::LIGHTS, enabled);
 }
 void CarCanvas::OnEmergencyEnabled(bool enabled) {
-  if (GameController* c = Controller()) {
-    c->OnEmergencyEnabled(enabled);
-  }
+  onRequest.Invoke(CarHudRequest::EMERGENCY, enabled);
 }
 void CarCanvas::OnHornEnabled(bool enabled) {
-  if (GameController* c = Controller()) {
-    c->OnHornEnabled(enabled);
-  }
+  onRequest.Invoke(CarHudRequest::HORN, enabled);
 }
 
 }  // namespace game

@@ -1,19 +1,21 @@
 // The car HUD: speed and odometer readouts, the exit button (shown while the driver's door is
-// open), the open-door warning, the blinker, light, hazard and horn controls (which go to the
-// city scene controller's current car), and drags that orbit the car camera. It follows the
-// current car only between its own enable and disable; with no current car it shows nothing of
-// a car. The city scene controller shows it exactly while the player drives.
+// open), the open-door warning, the blinker, light, hazard and horn controls (raised as requests
+// that the city scene controller carries out on the current car), and drags that orbit the car
+// camera. It follows the current car only between its own enable and disable; with no current car
+// it shows nothing of a car. The city scene controller shows it exactly while the player drives.
 #pragma once
 
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/PlayerSeat.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/EnterExitCar.h"
 #include "game/interaction/Odometer.h"
@@ -23,7 +25,7 @@
 
 namespace game {
 
-class GameController;
+enum class CarHudRequest { RIGHT_BLINKER, LEFT_BLINKER, LIGHTS, EMERGENCY, HORN };
 
 class CarCanvas final : public engine::Component {
  public:
@@ -43,6 +45,8 @@ class CarCanvas final : public engine::Component {
   // A door was open when the HUD was enabled.
   bool AnyDoorOpened = false;
   engine::Ref<Odometer> odometer;
+  // The blinker, light, hazard and horn controls' requests, with the control's new state.
+  engine::Delegate<CarHudRequest, bool> onRequest;
 
   CarCanvas() = default;
   // A copy takes the authored controls, never what the original follows.
@@ -68,7 +72,6 @@ class CarCanvas final : public engine::Component {
   void OnUiPass() override;
 
  private:
-  GameController* Controller() const;
   kits::CarController* CurrentController() const;
   CarBehaviour* CurrentBody() const;
   void OnIndicatorChanged(kits::IndicatorMode mode);
@@ -76,8 +79,8 @@ class CarCanvas final : public engine::Component {
   void OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* car);
   void UpdateDoorWarning(const CarBehaviour& body);
 
-  // A component handle: GameController's header includes this one.
-  engine::Ref<engine::Component> gameController_;
+  // The scene's, found when created.
+  engine::Ref<PlayerSeat> seat_;
   // What the HUD listens to since it was enabled.
   engine::Ref<kits::CarController> listenedCar_;
   engine::Ref<CarBehaviour> listenedBody_;

@@ -1,7 +1,6 @@
 #include "game/interaction/FPSCanvas.h"
 
 #include "engine/core/Engine.h"
-#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game {
@@ -9,7 +8,6 @@ namespace game {
 void FPSCanvas::OnCreated() {
   fpsInput = engine::FindComponent<FPSInputController>(true);
   player = fpsInput ? fpsInput->Owner().GetComponent<PlayerBehaviour>() : nullptr;
-  gameController_ = engine::FindComponent<GameController>(true);
 }
 
 void FPSCanvas::OnDrag(const engine::PointerEventData& data) {

@@ -36,10 +36,6 @@ class FPSCanvas final : public engine::Component {
  protected:
   void OnCreated() override;
   void OnUiPass() override;
-
- private:
-  // The scene's GameController (a component handle: its header includes this one).
-  engine::Ref<engine::Component> gameController_;
 };
 
 }  // namespace game

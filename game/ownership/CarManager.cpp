@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFormat.h"
-#include "game/city/GameController.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTimer.h"
 #include "game/persistence/ExtendedPrefs.h"
@@ -55,7 +54,7 @@ void CarManager::OnCreated() {
   settings = CarSettings::Instance();
   ui = engine::FindComponent<CarManagerUI>();
   money = engine::FindComponent<PlayerMoney>();
-  gameController = engine::FindComponent<GameController>();
+  playerSeat = PlayerSeat::Find();
   for (GarageSpawnPlace* place : Owner().GetComponentsInChildren<GarageSpawnPlace>()) {
     garagePlaces.emplace_back(place);
   }
@@ -109,9 +108,9 @@ void CarManager::SpawnGarageCars() {
     if (!model) {
       continue;
     }
-    if (gameController) {
-      if (!gameController->CurrentCar || (!defaultCar.empty() && car.id == defaultCar)) {
-        gameController->CurrentCar = Car(*model);
+    if (PlayerSeat* seat = playerSeat.Get()) {
+      if (!seat->car || (!defaultCar.empty() && car.id == defaultCar)) {
+        seat->car = model;
       }
     }
     auto* controller = model->GetComponent<kits::CarController>();

@@ -14,6 +14,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/PlayerSeat.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/EnterExitCar.h"
 #include "game/ownership/CarManagerUI.h"
@@ -25,8 +26,6 @@
 #include "kits/vehicle/RouteFollower.h"
 
 namespace game {
-
-class GameController;
 
 class CarManager final : public engine::Component {
  public:
@@ -50,7 +49,7 @@ class CarManager final : public engine::Component {
   const CarSettings* settings = nullptr;
   engine::Ref<CarManagerUI> ui;
   engine::Ref<PlayerMoney> money;
-  engine::Ref<GameController> gameController;
+  engine::Ref<PlayerSeat> playerSeat;
   std::vector<engine::Ref<GarageSpawnPlace>> garagePlaces;
   std::vector<engine::Ref<DealerSpawnPlace>> dealerPlaces;
   float speedUpDeliveryMinutes = 10;
@@ -81,5 +80,3 @@ class CarManager final : public engine::Component {
 };
 
 }  // namespace game
-
-#include "game/city/GameController.h"

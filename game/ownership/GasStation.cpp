@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
-#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 #include "game/ownership/GasPistol.h"
 #include "game/ownership/GasStationPaymentDialog.h"
@@ -47,7 +46,7 @@ void GasStation::SetMarker(CameraTarget* marker, bool enabled) {
 
 void GasStation::OnCreated() {
   money = engine::FindComponent<PlayerMoney>();
-  gameController = engine::FindComponent<GameController>(true);
+  playerSeat = PlayerSeat::Find();
   if (pistol) {
     pistolPosition = pistol->transform.Position();
     pistolRotation = pistol->transform.Rotation();
@@ -106,9 +105,8 @@ void GasStation::OnCarInPlace(bool inPlace) {
   }
   Gasoline* tank = nullptr;
   if (inPlace) {
-    kits::CarController* car = gameController && gameController->CurrentCar
-                                   ? gameController->CurrentCar->controller.Get()
-                                   : nullptr;
+    kits::CarController* car =
+        playerSeat ? playerSeat->CarComponent<kits::CarController>() : nullptr;
     tank = car ? car->Owner().GetComponent<Gasoline>() : nullptr;
     if (!tank) {
       // Nothing the station could fill: it stays idle.

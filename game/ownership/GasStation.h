@@ -18,6 +18,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "game/core/PlayerSeat.h"
 #include "game/interaction/CameraTarget.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/Gasoline.h"
@@ -27,7 +28,6 @@
 
 namespace game {
 
-class GameController;
 class GasPistol;
 class GasStationPaymentDialog;
 
@@ -67,7 +67,7 @@ class GasStation final : public engine::Component {
   engine::Ref<CarBehaviour> carBehaviour;
   engine::Ref<kits::Rope> rope;
   engine::Ref<PlayerMoney> money;
-  engine::Ref<GameController> gameController;
+  engine::Ref<PlayerSeat> playerSeat;
   engine::Vector3 pistolPosition;
   engine::Quaternion pistolRotation;
   engine::Ref<engine::SceneObject> pistolRoot;
@@ -114,6 +114,5 @@ class GasStation final : public engine::Component {
 
 }  // namespace game
 
-#include "game/city/GameController.h"
 #include "game/ownership/GasPistol.h"
 #include "game/ownership/GasStationPaymentDialog.h"

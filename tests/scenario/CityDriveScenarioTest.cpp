@@ -130,11 +130,11 @@ TEST_F(CityDriveScenarioTest, WalkToTheCarDriveAFewMetresAndGetOut) {
   EXPECT_EQ(Complaints(), "");
   ASSERT_NE(controller, nullptr);
   ASSERT_TRUE(controller->player);
-  ASSERT_TRUE(controller->CurrentCar);
-  ASSERT_TRUE(controller->CurrentCar->enterExit);
-  ASSERT_TRUE(controller->CurrentCar->controller);
-  game::EnterExitCar& seat = *controller->CurrentCar->enterExit;
-  kits::CarController& car = *controller->CurrentCar->controller;
+  ASSERT_TRUE(controller->CurrentCar());
+  ASSERT_TRUE(controller->CurrentCar()->enterExit);
+  ASSERT_TRUE(controller->CurrentCar()->controller);
+  game::EnterExitCar& seat = *controller->CurrentCar()->enterExit;
+  kits::CarController& car = *controller->CurrentCar()->controller;
   engine::SceneObject& walker = Walker();
   ASSERT_TRUE(walker.ActiveInHierarchy());
   EXPECT_FALSE(controller->IsPlayerInCar());

@@ -47,9 +47,9 @@ class GasStationScenarioTest : public scenario::CityScenario {
 TEST_F(GasStationScenarioTest, WalkDriveRefuelPayAndDriveOff) {
   ASSERT_NE(controller, nullptr);
   ASSERT_NE(wallet, nullptr);
-  ASSERT_TRUE(controller->CurrentCar && controller->CurrentCar->enterExit);
-  game::EnterExitCar& seat = *controller->CurrentCar->enterExit;
-  kits::CarController& car = *controller->CurrentCar->controller;
+  ASSERT_TRUE(controller->CurrentCar() && controller->CurrentCar()->enterExit);
+  game::EnterExitCar& seat = *controller->CurrentCar()->enterExit;
+  kits::CarController& car = *controller->CurrentCar()->controller;
   engine::SceneObject& body = car.Owner();
   auto* tank = body.GetComponent<game::Gasoline>();
   ASSERT_NE(tank, nullptr);
@@ -85,7 +85,7 @@ TEST_F(GasStationScenarioTest, WalkDriveRefuelPayAndDriveOff) {
   Seconds(0.5f);
   TapThumb(*lidThumb, "fuel lid");
   Seconds(1);
-  ASSERT_TRUE(controller->CurrentCar->behaviour->IsCarPartOpened(game::CarPartType::GAS_TANK));
+  ASSERT_TRUE(controller->CurrentCar()->behaviour->IsCarPartOpened(game::CarPartType::GAS_TANK));
 
   // Out, and the pistol to the tank.
   auto* carHud = engine::FindComponent<game::CarCanvas>();

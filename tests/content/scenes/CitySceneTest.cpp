@@ -230,24 +230,25 @@ TEST_F(CitySceneTest, TheFreeCarsStandAtTheirGaragesAndTheFirstIsTheCurrentCar) 
   EXPECT_EQ(manager->playerCars.size(), free) << "a fresh player owns the free cars";
   auto* controller = world.engine.FindComponent<game::GameController>();
   ASSERT_TRUE(controller);
-  ASSERT_TRUE(controller->CurrentCar);
-  ASSERT_TRUE(controller->CurrentCar->controller);
-  ASSERT_TRUE(controller->CurrentCar->enterExit) << "the player's car has a seat";
+  ASSERT_TRUE(controller->CurrentCar());
+  ASSERT_TRUE(controller->CurrentCar()->controller);
+  ASSERT_TRUE(controller->CurrentCar()->enterExit) << "the player's car has a seat";
   const LayoutPlace* garage = layout_->FindPlace(place::GARAGE, 0);
-  Vector3 at = controller->CurrentCar->controller->Owner().transform.Position();
+  Vector3 at = controller->CurrentCar()->controller->Owner().transform.Position();
   EXPECT_LT(Vector3::Distance(at, {garage->position.x, garage->position.y, garage->position.z}),
             0.5f);
   // Parked, it waits for the player.
   EXPECT_FALSE(controller->IsPlayerInCar());
   world.Step(60);
-  EXPECT_LT(Vector3::Distance(controller->CurrentCar->controller->Owner().transform.Position(), at),
-            0.25f);
+  EXPECT_LT(
+      Vector3::Distance(controller->CurrentCar()->controller->Owner().transform.Position(), at),
+      0.25f);
 }
 
 TEST_F(CitySceneTest, ThePlayerWalksToTheCurrentCarGetsInAndDrivesWithTheKeyboard) {
   auto* controller = world.engine.FindComponent<game::GameController>();
-  ASSERT_TRUE(controller && controller->CurrentCar && controller->CurrentCar->controller);
-  kits::CarController& car = *controller->CurrentCar->controller;
+  ASSERT_TRUE(controller && controller->CurrentCar() && controller->CurrentCar()->controller);
+  kits::CarController& car = *controller->CurrentCar()->controller;
   engine::InputSystem& input = engine::InputSystem::Current();
   auto hold = [&](engine::KeyCode key, int frames) {
     input.InjectKey(key, true);

@@ -73,7 +73,7 @@ class GameControllerTest : public InteractionTest {
   GameController& Controller(EnterExitCar* current) {
     controller = &world.Create("GameController").AddComponent<GameController>();
     if (current != nullptr) {
-      controller->CurrentCar = CarManager::Car(current->Owner());
+      controller->Seat()->car = &current->Owner();
     }
     Steps(1);
     return *controller;
@@ -167,7 +167,7 @@ TEST_F(GameControllerTest, TheInCarEventSeatsThePlayerAndASecondOneLetsThemOut) 
   EXPECT_TRUE(camera->Owner().ActiveSelf());
   EXPECT_EQ(map->target.Get(), &car.Owner());
   EXPECT_EQ(gauge->GetGasoline(), car.Owner().GetComponent<Gasoline>());
-  EXPECT_EQ(controller->CurrentCar->enterExit.Get(), &car);
+  EXPECT_EQ(controller->CurrentCar()->enterExit.Get(), &car);
   EXPECT_EQ(GameState::DefaultCar(), "pickup");
   EXPECT_NE(controller->carHorn.Get(), nullptr);
 
@@ -200,7 +200,7 @@ TEST_F(GameControllerTest, TakingAnotherCarLetsThePlayerOutOfTheFirst) {
   EXPECT_FALSE(first.carController->canControl);
   EXPECT_TRUE(second.isPlayerIn);
   EXPECT_TRUE(second.carController->canControl);
-  EXPECT_EQ(controller->CurrentCar->enterExit.Get(), &second);
+  EXPECT_EQ(controller->CurrentCar()->enterExit.Get(), &second);
   EXPECT_EQ(GameState::DefaultCar(), "van");
   EXPECT_EQ(camera->playerCar.Get(), second.carController.Get());
 }
@@ -246,6 +246,27 @@ TEST_F(GameControllerTest, HudRequestsReachTheCurrentCar) {
   controller->OnHornEnabled(false);
   EXPECT_FALSE(controller->carHorn->source->IsPlaying());
   EXPECT_EQ(horns.size(), 1u);
+}
+
+TEST_F(GameControllerTest, TheCarHudsControlsReachTheCurrentCarThroughTheController) {
+  EnterExitCar& car = GarageCar({0, 0, 0}, 0);
+  Controller(&car);
+  Raise(true, car);
+  kits::CarController& kit = *car.carController;
+  carCanvas->OnLeftBlinkerEnabled(true);
+  EXPECT_EQ(kit.GetIndicatorMode(), kits::IndicatorMode::LEFT);
+  carCanvas->OnEmergencyEnabled(true);
+  EXPECT_EQ(kit.GetIndicatorMode(), kits::IndicatorMode::ALL);
+  carCanvas->OnLightsEnabled(true);
+  EXPECT_TRUE(kit.lowBeamHeadLightsOn && kit.highBeamHeadLightsOn);
+  carCanvas->OnHornEnabled(true);
+  EXPECT_TRUE(controller->carHorn->source->IsPlaying());
+  carCanvas->OnHornEnabled(false);
+
+  // A disabled controller carries out nothing.
+  controller->SetEnabled(false);
+  carCanvas->OnRightBlinkerEnabled(true);
+  EXPECT_EQ(kit.GetIndicatorMode(), kits::IndicatorMode::ALL);
 }
 
 TEST_F(GameControllerTest, SettingsSwitchTheKitsReverseAndEveryCarsDamage) {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/PlayerSeat.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarCanvas.h"
 #include "game/interaction/CarPart.h"
@@ -63,9 +63,9 @@ class HudTest : public testing::ThumbTest {
     toggle.onValueChanged.AddListener([this](bool) { ++toggleNotices; });
     return toggle;
   }
-  GameController& Controller() {
-    engine::SceneObject& o = world.Create("GameController");
-    return o.AddComponent<GameController>();
+  PlayerSeat& Seat() {
+    engine::SceneObject& o = world.Create("Game");
+    return o.AddComponent<PlayerSeat>();
   }
   // The car HUD, built inactive and then shown as the city controller would.
   CarCanvas& CarHud() {
@@ -130,7 +130,7 @@ TEST_F(HudTest, TheEnterButtonIsOfferedOnlyBesideACarWithItsDriversDoorOpen) {
 }
 
 TEST_F(HudTest, TheCarHudWithoutACurrentCarShowsNoCar) {
-  Controller();
+  Seat();
   CarCanvas& hud = CarHud();
   hud.Owner().SetActive(true);
   Steps(1);
@@ -145,9 +145,9 @@ TEST_F(HudTest, TheCarHudWithoutACurrentCarShowsNoCar) {
 TEST_F(HudTest, TheCarHudFollowsTheCurrentCarsDoorsBlinkersAndOdometer) {
   EXPECT_EQ(CarCanvas::OdometerText(12.7f), "000012");
   EXPECT_EQ(CarCanvas::OdometerText(1234567.9f), "1234567");
-  GameController& controller = Controller();
+  PlayerSeat& seat = Seat();
   EnterExitCar& car = BodyCar();
-  controller.CurrentCar = CarManager::Car(car.Owner());
+  seat.car = &car.Owner();
   car.Owner().GetComponent<Odometer>()->SetPassedDistance(12.7f);
   car.carController->highBeamHeadLightsOn = true;
   CarCanvas& hud = CarHud();

@@ -8,8 +8,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/scene/TemplateLibrary.h"
-#include "game/city/GameController.h"
 #include "game/core/GameState.h"
+#include "game/core/PlayerSeat.h"
 #include "game/ownership/CarStateHolder.h"
 #include "game/persistence/ExtendedPrefs.h"
 #include "game/persistence/HashedKey.h"
@@ -62,9 +62,9 @@ class CarManagerTest : public testing::CatalogueFixture {
     car.SetAvailable(true);
     ExtendedPrefs::SetLong(HashedKey("car_bought_" + id), NOW - minutesAgo * MINUTE);
   }
-  // The city's controller, and a manager with `garage` garage places and `dealers` dealer places.
+  // The city's player seat, and a manager with `garage` garage places and `dealers` dealer places.
   CarManager& City(int garage, int dealers = 0) {
-    controller = &world->Create("GameController").AddComponent<GameController>();
+    seat = &world->Create("Game").AddComponent<PlayerSeat>();
     ui = &world->Create("Dealer UI").AddComponent<CarManagerUI>();
     engine::SceneObject& root = world->Create("CarManager");
     root.SetActive(false);
@@ -83,15 +83,16 @@ class CarManagerTest : public testing::CatalogueFixture {
     return manager;
   }
   std::string CurrentId() const {
-    if (!controller->CurrentCar || !controller->CurrentCar->controller) {
+    const auto* car = seat->CarComponent<kits::CarController>();
+    if (car == nullptr) {
       return "<none>";
     }
-    return controller->CurrentCar->controller->Owner().GetComponent<CarStateHolder>()->state->id;
+    return car->Owner().GetComponent<CarStateHolder>()->state->id;
   }
   float SpawnX(size_t i) const { return spawned.at(i)->Owner().transform.Position().x; }
 
   std::unique_ptr<engine::testing::HeadlessWorld> world;
-  GameController* controller = nullptr;
+  PlayerSeat* seat = nullptr;
   CarManagerUI* ui = nullptr;
   std::vector<kits::CarController*> spawned;
 };
@@ -102,7 +103,7 @@ TEST_F(CarManagerTest, AFreshPlayerGetsTheFreeCarOnlyAndItBecomesCurrent) {
   EXPECT_FLOAT_EQ(SpawnX(0), 0);
   EXPECT_EQ(manager.playerCars.size(), 1u);
   EXPECT_EQ(CurrentId(), "free");
-  const CarManager::Car& current = *controller->CurrentCar;
+  const CarManager::Car current(*seat->car);
   EXPECT_TRUE(current.enterExit) << "the seat is found among the model's children";
   EXPECT_TRUE(current.behaviour);
   EXPECT_FALSE(current.aiController);
@@ -155,7 +156,7 @@ TEST_F(CarManagerTest, NoDeliveredCarLeavesNoCurrentCar) {
   CarSettings::Unload();
   City(2);
   EXPECT_TRUE(spawned.empty());
-  EXPECT_FALSE(controller->CurrentCar);
+  EXPECT_FALSE(seat->car);
 }
 
 TEST_F(CarManagerTest, PlacesAndEntriesPairUpByIndexOnly) {
@@ -198,7 +199,7 @@ TEST_F(CarManagerTest, AMissingCatalogueSpawnsNothingAndSaysSo) {
   engine::LogCapture log;
   City(3);
   EXPECT_TRUE(spawned.empty());
-  EXPECT_FALSE(controller->CurrentCar);
+  EXPECT_FALSE(seat->car);
   EXPECT_TRUE(log.Contains("Cars"));
 }
 

@@ -11,8 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/PlayerSeat.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarPart.h"
 #include "game/interaction/InteractiveCarPart.h"
@@ -38,9 +38,9 @@ class GasStationTest : public testing::InteractionTest {
     wallet->defaultMoney = 1000;
     wallet->withSound = false;
     walletObject.SetActive(true);
-    controller = &world.Create("GameController").AddComponent<GameController>();
+    seat = &world.Create("Game").AddComponent<PlayerSeat>();
     car = &PlayerCar();
-    controller->CurrentCar = CarManager::Car(car->Owner());
+    seat->car = &car->Owner();
     tank = car->Owner().GetComponent<Gasoline>();
     station = &Station();
   }
@@ -155,7 +155,7 @@ class GasStationTest : public testing::InteractionTest {
   std::shared_ptr<engine::MemoryPreferenceStore> store =
       std::make_shared<engine::MemoryPreferenceStore>();
   PlayerMoney* wallet = nullptr;
-  GameController* controller = nullptr;
+  PlayerSeat* seat = nullptr;
   EnterExitCar* car = nullptr;
   Gasoline* tank = nullptr;
   GasStation* station = nullptr;
@@ -295,11 +295,11 @@ TEST_F(GasStationTest, PricesFollowTheMissingFuelAtEachArrival) {
 }
 
 TEST_F(GasStationTest, WithNoTankToServeTheStationStaysIdle) {
-  controller->CurrentCar.reset();
+  seat->car = nullptr;
   station->OnCarInPlace(true);
   EXPECT_FALSE(station->CarInPlace);
   EXPECT_TRUE(station->carPlaceIndicator->Enabled());
-  controller->CurrentCar = CarManager::Car(world.Create("Shell"));
+  seat->car = &world.Create("Shell");
   station->OnCarInPlace(true);
   EXPECT_FALSE(station->CarInPlace);
 }
