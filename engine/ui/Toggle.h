@@ -45,6 +45,3 @@ class Toggle : public Selectable, public PointerClickHandler {
 };
 
 }  // namespace engine
-
-// Last: the group needs Toggle complete, and Ref<ToggleGroup> needs the group.
-#include "engine/ui/ToggleGroup.h"

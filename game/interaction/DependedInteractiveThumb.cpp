@@ -1,5 +1,7 @@
 #include "game/interaction/DependedInteractiveThumb.h"
 
+#include "game/interaction/DependableInteractiveObject.h"
+
 namespace game {
 
 void DependedInteractiveThumb::OnCreated() {

@@ -20,6 +20,3 @@ class DependedInteractiveThumb : public InteractiveThumb {
 };
 
 }  // namespace game
-
-// Each holds a Ref to the other: including both makes both complete wherever either is used.
-#include "game/interaction/DependableInteractiveObject.h"

@@ -74,5 +74,3 @@ class InteractiveCanvas final : public engine::Component {
 };
 
 }  // namespace game
-
-#include "game/interaction/InteractiveThumb.h"

@@ -73,7 +73,3 @@ class InteractiveThumb : public engine::Component {
 };
 
 }  // namespace game
-
-// Each holds a Ref to the other: including both makes both complete wherever either is used.
-#include "game/interaction/InteractiveCanvas.h"
-#include "game/interaction/InteractiveObject.h"

@@ -113,6 +113,3 @@ class GasStation final : public engine::Component {
 };
 
 }  // namespace game
-
-#include "game/ownership/GasPistol.h"
-#include "game/ownership/GasStationPaymentDialog.h"

@@ -38,5 +38,3 @@ class GasStationPaymentDialog final : public engine::Component {
 };
 
 }  // namespace game
-
-#include "game/ownership/GasStation.h"

@@ -119,7 +119,7 @@ void CarController::SetDashboard(DashboardInput* dashboard) {
 }
 
 DashboardInput* CarController::Dashboard() const {
-  return static_cast<DashboardInput*>(dashboard_.Get());
+  return dashboard_.Get();
 }
 
 void CarController::OnCreated() {

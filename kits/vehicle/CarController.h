@@ -157,8 +157,7 @@ class CarController final : public engine::Component {
   float forwardSpeedKmh_ = 0;
   float engineRpm_ = 0;
   float playerSteer_ = 0;
-  // A component handle: the dashboard's header needs this one complete.
-  engine::Ref<engine::Component> dashboard_;
+  engine::Ref<DashboardInput> dashboard_;
 };
 
 }  // namespace kits
