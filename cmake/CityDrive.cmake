@@ -15,8 +15,21 @@ function(citydrive_library target)
     set(sources "${stub}")
   endif()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+  citydrive_expose(${target} "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# citydrive_expose(<target> <folder>)
+# A target's include root holds a link to its own folder alone (game/core for game_core), so
+# sources include "game/core/X.h" as from the source root, yet only the headers of the target and
+# of what it links are found: including a header of a library it does not link fails to compile.
+function(citydrive_expose target folder)
+  file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${folder}")
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  get_filename_component(parent "${root}/${path}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(CREATE_LINK "${folder}" "${root}/${path}" SYMBOLIC)
+  target_include_directories(${target} PUBLIC "${root}")
 endfunction()
 
 # citydrive_test(<name> [FOLDERS <subfolders>...] [DEPS <targets>...])
