@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/TextFormat.h"
-#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game {
