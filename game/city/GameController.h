@@ -49,6 +49,8 @@ class GameController final : public engine::Component {
   // The player's current car: named by the garage spawn while the scene is created, and whenever
   // the player gets into a car. None until then.
   std::optional<CarManager::Car> CurrentCar() const;
+  // The current car's controller; null without a current car.
+  kits::CarController* CurrentController() const;
   // Where the current car and the in-car flag are kept: the seat beside the controller (made
   // when the controller is created if the scene has none there).
   PlayerSeat* Seat() const { return seat_.Get(); }
@@ -91,7 +93,6 @@ class GameController final : public engine::Component {
   void PlaceWalkerAtCurrentCar();
   void PointMapsAt(engine::SceneObject* target);
   void BindFuelGauge(const engine::SceneObject& car);
-  kits::CarController* CurrentController() const;
 
   void OnCarHudRequest(CarHudRequest request, bool enabled);
 

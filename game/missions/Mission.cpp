@@ -10,7 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/services/GameServices.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTimer.h"
 #include "game/core/GlobalEvents.h"
@@ -289,11 +289,13 @@ void Mission::StartMission() {
 void Mission::SubscribeCar() {
   UnsubscribeCar();
   CarTrunk = nullptr;
-  if (!gameController || !gameController->CurrentCar || !gameController->CurrentCar->controller) {
+  const std::optional<CarManager::Car> current =
+      gameController ? gameController->CurrentCar() : std::nullopt;
+  if (!current || !current->controller) {
     LogMissingOnce("current car");
     return;
   }
-  const CarManager::Car& car = *gameController->CurrentCar;
+  const CarManager::Car& car = *current;
   CarTrunk = car.controller->Owner().GetComponentInChildren<TrunkController>(true);
   if (car.behaviour) {
     car.behaviour->onCarPartStateChanged.Add(this, &Mission::OnPlayerCarPartStateChanged);

@@ -18,7 +18,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/interaction/CameraTarget.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/TrunkController.h"

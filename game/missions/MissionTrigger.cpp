@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/Utilities.h"
 #include "game/missions/Mission.h"
@@ -95,7 +95,7 @@ void MissionTrigger::OnTriggerStay(engine::Collider& other) {
   }
   // Only the car the player drives ends the run, not one parked in the yard.
   GameController* game = mission->gameController.Get();
-  if (!game || !game->CurrentCar || game->CurrentCar->controller.Get() != car) {
+  if (!game || game->CurrentController() != car) {
     return;
   }
   if (car->Speed() < speedTreshold) {

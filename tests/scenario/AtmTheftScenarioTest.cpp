@@ -39,7 +39,7 @@ TEST_F(AtmTheftScenarioTest, HitchLoadTowAndGetPaid) {
 
   Seconds(1);
   OpenDoorAndGetIn();
-  kits::CarController& car = *controller->CurrentCar->controller;
+  kits::CarController& car = *controller->CurrentCar()->controller;
   engine::SceneObject& body = car.Owner();
 
   // Into the offer in front of the trailer, nose to the street, and Start.

@@ -20,7 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/interaction/ButtonThumb.h"
 #include "game/interaction/CarCanvas.h"
 #include "game/interaction/FPSCanvas.h"
@@ -213,7 +213,7 @@ class CityScenario : public ::testing::Test {
   // On foot by the current car: its driver's door by the door's thumb (from a step back, to see
   // the handle), then the HUD's enter button; the engine runs once seated.
   void OpenDoorAndGetIn() {
-    engine::SceneObject& body = controller->CurrentCar->controller->Owner();
+    engine::SceneObject& body = controller->CurrentCar()->controller->Owner();
     auto* doorThumb =
         body.transform.Find("DoorFL/DoorFLThumb")->Owner().GetComponent<game::ButtonThumb>();
     ASSERT_NE(doorThumb, nullptr);
@@ -222,12 +222,12 @@ class CityScenario : public ::testing::Test {
     Face(doorThumb->SelfTransform().Position());
     TapThumb(*doorThumb, "driver's door");
     Seconds(1);
-    ASSERT_TRUE(controller->CurrentCar->behaviour->IsCarPartOpened(game::CarPartType::DOOR_FL));
+    ASSERT_TRUE(controller->CurrentCar()->behaviour->IsCarPartOpened(game::CarPartType::DOOR_FL));
     GetIn();
   }
   // Walks to the open driver's door and taps the walking HUD's enter button.
   void GetIn() {
-    game::EnterExitCar& seat = *controller->CurrentCar->enterExit;
+    game::EnterExitCar& seat = *controller->CurrentCar()->enterExit;
     WalkTo(seat.getOutPosition->transform.Position(), 0.6f);
     Seconds(0.5f);
     auto* walkingHud = engine::FindComponent<game::FPSCanvas>();
@@ -236,7 +236,7 @@ class CityScenario : public ::testing::Test {
     Tap(ScreenOf(walkingHud->carEnterButton->Owner()));
     ASSERT_TRUE(seat.isPlayerIn);
     Seconds(1.5f);
-    ASSERT_TRUE(controller->CurrentCar->controller->EngineRunning());
+    ASSERT_TRUE(controller->CurrentCar()->controller->EngineRunning());
   }
   // Taps the car HUD's exit button.
   void GetOut() {
@@ -244,7 +244,7 @@ class CityScenario : public ::testing::Test {
     ASSERT_NE(carHud, nullptr);
     ASSERT_TRUE(carHud->carExitButton->Owner().ActiveInHierarchy());
     Tap(ScreenOf(carHud->carExitButton->Owner()));
-    ASSERT_FALSE(controller->CurrentCar->enterExit->isPlayerIn);
+    ASSERT_FALSE(controller->CurrentCar()->enterExit->isPlayerIn);
     Seconds(0.5f);
   }
 

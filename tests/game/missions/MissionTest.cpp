@@ -270,9 +270,7 @@ TEST_F(FinishVolumeTest, OnlyThePlayersCurrentCarAtRestFinishesAndOnlyOnce) {
   towed.SetLayer(9);
   towed.transform.SetLocalPosition({0, 0, -3});
   towed.AddComponent<engine::BoxCollider>().SetSize({2, 1, 2});
-  CarManager::Car current;
-  current.controller = &driven;
-  game.CurrentCar = current;
+  game.Seat()->car = &driven.Owner();
   log.clear();
   world.Step(10);
   EXPECT_EQ(log, (Lines{"reward", "end true", "disable", "reset"}))
