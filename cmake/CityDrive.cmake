@@ -26,6 +26,8 @@ endfunction()
 function(citydrive_expose target folder)
   file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${folder}")
   set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  # Made afresh: nothing is left of an earlier layout (links are removed, never followed).
+  file(REMOVE_RECURSE "${root}")
   get_filename_component(parent "${root}/${path}" DIRECTORY)
   file(MAKE_DIRECTORY "${parent}")
   file(CREATE_LINK "${folder}" "${root}/${path}" SYMBOLIC)
