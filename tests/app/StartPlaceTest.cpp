@@ -19,7 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/city/CityPlace.h"
 #include "game/city/CitySurface.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "kits/character/CharacterMotor.h"
 #include "tests/testing/HeadlessWorld.h"
 

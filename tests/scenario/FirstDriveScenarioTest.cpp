@@ -13,7 +13,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
 #include "kits/vehicle/CarController.h"
 #include "tests/testing/HeadlessWorld.h"
@@ -32,10 +32,10 @@ class FirstDriveScenarioTest : public ::testing::Test {
     world.Step(5);
     auto* controller = engine::FindComponent<game::GameController>();
     ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(controller->CurrentCar);
-    car = controller->CurrentCar->controller.Get();
+    ASSERT_TRUE(controller->CurrentCar());
+    car = controller->CurrentCar()->controller.Get();
     ASSERT_NE(car, nullptr);
-    game::GlobalEvents::OnPlayerInCarStateChanged(true, controller->CurrentCar->enterExit.Get());
+    game::GlobalEvents::OnPlayerInCarStateChanged(true, controller->CurrentCar()->enterExit.Get());
     Seconds(1.5f);  // the starter
     ASSERT_TRUE(car->EngineRunning());
   }
