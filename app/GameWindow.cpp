@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/AtlasTextMeasurer.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -30,6 +31,7 @@ bool GameWindow::Open(engine::Engine& engine, const Options& options) {
   surface.width = options.width;
   surface.height = options.height;
   surface.fullscreen = options.fullscreen;
+  surface.samples = engine::QualitySettings::Current().antialiasing;
   surface_ = engine::GlSurface::Create(surface);
   if (!surface_) {
     return false;

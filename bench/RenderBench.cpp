@@ -124,7 +124,10 @@ double& PlainFps() {
 
 void RenderCityView(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  auto surface = GlSurface::Create({"bench", WIDTH, HEIGHT, false, false, false, false});
+  int index = static_cast<int>(state.range(0));
+  SurfaceOptions options{"bench", WIDTH, HEIGHT, false, false, false, false};
+  options.samples = LevelFor(index).antialiasing;
+  auto surface = GlSurface::Create(options);
   if (!surface) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
@@ -150,7 +153,6 @@ void RenderCityView(benchmark::State& state) {
     auto& camera = eye.AddComponent<Camera>();
     camera.depth = 1000;
     camera.farClipPlane = 1200;
-    int index = static_cast<int>(state.range(0));
     renderer.ForceLevel(LevelFor(index));
     RenderSystem& frame = RenderSystem::Current();
     frame.UpdateVisibility();

@@ -85,7 +85,7 @@ void PersonLook::Dress(engine::SceneObject& person, std::uint32_t seed) {
       engine::Transform& t = renderer->OwnerTransform();
       engine::Vector3 size = t.LocalScale();
       if (cut > 0.66f) {
-        t.SetLocalScale({size.x, size.y * 2.2f, size.z});
+        t.SetLocalScale({size.x, size.y * 1.7f, size.z});
       } else if (cut > 0.33f) {
         t.SetLocalScale({size.x * 1.05f, size.y * 1.4f, size.z * 1.05f});
       }

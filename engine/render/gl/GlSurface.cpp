@@ -18,6 +18,9 @@ std::unique_ptr<GlSurface> GlSurface::Create(const SurfaceOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  bool multisampled = options.samples > 1;
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? options.samples : 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
@@ -30,17 +33,36 @@ std::unique_ptr<GlSurface> GlSurface::Create(const SurfaceOptions& options) {
   std::unique_ptr<GlSurface> surface(new GlSurface());
   surface->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!surface->window_ && multisampled) {
+    Log::Warning(std::string("GlSurface: no ") + std::to_string(options.samples) +
+                 "x multisampled window (" + SDL_GetError() + "); opening one without");
+    SurfaceOptions plain = options;
+    plain.samples = 0;
+    surface.reset();
+    return Create(plain);
+  }
   if (!surface->window_) {
     Log::Error(std::string("GlSurface: cannot open a window (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   surface->context_ = SDL_GL_CreateContext(surface->window_);
+  if (!surface->context_ && multisampled) {
+    Log::Warning(std::string("GlSurface: no ") + std::to_string(options.samples) +
+                 "x multisampled context (" + SDL_GetError() + "); opening one without");
+    SurfaceOptions plain = options;
+    plain.samples = 0;
+    surface.reset();
+    return Create(plain);
+  }
   if (!surface->context_) {
     Log::Error(std::string("GlSurface: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     return nullptr;  // the destructor closes the window
   }
   surface->fullscreen_ = options.fullscreen;
+  if (multisampled) {
+    glEnable(GL_MULTISAMPLE);
+  }
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   return surface;
 }

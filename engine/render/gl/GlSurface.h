@@ -18,6 +18,7 @@ struct SurfaceOptions {
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = true;
+  int samples = 0;  // multisampling; a driver that refuses it gets a window without
 };
 
 class GlSurface {
