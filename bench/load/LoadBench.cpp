@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -489,7 +490,7 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
     t.join();
   }
   crashed = crashed || !server.Alive();
-  if (!joined) {
+  {
     int phases[6] = {};
     for (const Bot& bot : shared.bots) {
       ++phases[static_cast<int>(bot.phase)];
@@ -503,6 +504,10 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
   LossyRelay::Counts line = relay.Totals();
   relay.Stop();
   int status = server.Stop();
+  double load[1] = {0};
+  getloadavg(load, 1);
+  std::printf("soak: machine load average %.1f on %u cores\n", load[0],
+              std::thread::hardware_concurrency());
   int64_t lost = shared.expected - shared.delivered;
   double growth = startKb > 0 ? 100.0 * (endKb - startKb) / startKb : 0;
   std::printf(

@@ -64,7 +64,11 @@ GameState GameState::Deserialize(std::string_view json) {
   GameState state{Blank{}};
   std::string problem;
   if (!engine::FromJson(json, state, &problem)) {
-    engine::Log::Error("GameState: cannot read " + std::string(json) + ": " + problem);
+    // The stored text is shown in part: the problem names where it broke.
+    constexpr size_t SHOWN = 200;
+    std::string shown(json.substr(0, SHOWN));
+    engine::Log::Error("GameState: cannot read " + shown + (json.size() > SHOWN ? "..." : "") +
+                       ": " + problem);
   }
   return state;
 }

@@ -1,5 +1,6 @@
 #include "game/ownership/CarSettings.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -21,6 +22,28 @@ bool KnownLockType(LockType type) {
   return type == LockType::NONE || type == LockType::MONEY || type == LockType::AD;
 }
 
+// A year: far beyond any delivery the game offers, and inside what the tick arithmetic holds.
+constexpr float MAX_DELIVER_MINUTES = 365 * 24 * 60;
+
+// Numbers the dealer and the delivery count on: a time that is no number (or negative) would
+// never deliver or overflow the ticks, a negative price would pay the buyer.
+void CheckRanges(CarState& car, size_t index) {
+  if (!std::isfinite(car.deliverMinutes) || car.deliverMinutes < 0 ||
+      car.deliverMinutes > MAX_DELIVER_MINUTES) {
+    engine::Log::Warning(engine::Format(
+        "CarSettings: cars[{0}] (\"{1}\") has deliverMinutes {2} outside 0..{3}; using {4}", index,
+        car.id, car.deliverMinutes, MAX_DELIVER_MINUTES, CarState::DEFAULT_DELIVER_MINUTES));
+    car.deliverMinutes = CarState::DEFAULT_DELIVER_MINUTES;
+  }
+  if (car.cost < 0) {
+    engine::Log::Warning(engine::Format(
+        "CarSettings: cars[{0}] (\"{1}\") has the negative cost {2}; treated as locked (3)", index,
+        car.id, car.cost));
+    car.lockType = LockType::AD;
+    car.cost = 0;
+  }
+}
+
 std::unique_ptr<CarSettings> FromJsonValue(const nlohmann::ordered_json& json,
                                            std::string_view origin) {
   auto settings = std::make_unique<CarSettings>();
@@ -39,6 +62,7 @@ std::unique_ptr<CarSettings> FromJsonValue(const nlohmann::ordered_json& json,
           car.id, static_cast<int32_t>(car.lockType)));
       car.lockType = LockType::AD;
     }
+    CheckRanges(car, i);
   }
   return settings;
 }

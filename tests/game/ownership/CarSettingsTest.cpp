@@ -59,6 +59,26 @@ TEST_F(CarSettingsTest, AnUnknownLockTypeIsLoggedAndStaysLocked) {
   EXPECT_TRUE(log.Contains("promo"));
 }
 
+// A delivery time that never comes (or overflows the ticks) reads as the default; a negative
+// price, which would pay the buyer, leaves the car locked.
+TEST_F(CarSettingsTest, NumbersOutOfRangeAreLoggedAndReadSafely) {
+  WriteCatalogue(R"({"cars": [
+    {"id": "late", "lockType": 1, "cost": 10, "deliverMinutes": -5},
+    {"id": "never", "lockType": 1, "cost": 10, "deliverMinutes": 1e12},
+    {"id": "gift", "lockType": 1, "cost": -100, "deliverMinutes": 3}
+  ]})");
+  engine::LogCapture log;
+  const CarSettings& settings = *CarSettings::Instance();
+  EXPECT_EQ(settings.cars[0].deliverMinutes, CarState::DEFAULT_DELIVER_MINUTES);
+  EXPECT_EQ(settings.cars[1].deliverMinutes, CarState::DEFAULT_DELIVER_MINUTES);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::WARNING, "cars[0] (\"late\") has deliverMinutes -5"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::WARNING, "cars[1] (\"never\") has deliverMinutes"));
+  EXPECT_EQ(settings.cars[2].lockType, LockType::AD);
+  EXPECT_EQ(settings.cars[2].cost, 0);
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::WARNING, "cars[2] (\"gift\") has the negative cost -100"));
+}
+
 TEST_F(CarSettingsTest, AMissingOrMalformedCatalogueGivesNoneAndIsTriedAgain) {
   for (std::string_view bad : {std::string_view(), std::string_view(R"({"cars": [{"cost": "a"}]})"),
                                std::string_view("{\"cars\": [")}) {
