@@ -163,7 +163,37 @@ class Wiring {
     panel.finalReward = &Label(panel.finishUI->Owner(), "FinalReward",
                                ui_.anchored({0.5f, 0}, {300, 40}, {0, 35}), "", 30);
     panel.failUI = &ResultCard(root, "FailUI", CityMissionsSetup::FAILED_TEXT);
+    root_ = &root;
     return panel;
+  }
+
+  // A first-time card over the screen's centre: the mission's title, two lines of what to do,
+  // Start (its first button: it hides the card, and the mission adds its start to it) and Close.
+  // It also goes when the enter prompt does, so a player walking off is not left with it.
+  SceneObject& Tutorial(std::string name, std::string_view titleId,
+                        std::initializer_list<std::string_view> lineIds) {
+    engine::Image& card = ui_.image(*root_, std::move(name),
+                                    ui_.anchored({0.5f, 0.5f}, {620, 260}, {0, 40}), PANEL_COLOR);
+    GUIGroup& group = Group(card.Owner());
+    group.fade = false;
+    Label(card.Owner(), "Title", ui_.anchored({0.5f, 1}, {600, 44}, {0, -36}), titleId, 32);
+    float y = -84;
+    for (std::string_view line : lineIds) {
+      Label(card.Owner(), "Line", ui_.anchored({0.5f, 1}, {600, 32}, {0, y}), line, 22);
+      y -= 34;
+    }
+    auto hide = static_cast<void (GUIGroup::*)()>(&GUIGroup::Hide);
+    // The key stays with the prompt's Start, which starts the mission once the card was shown.
+    ui_.button(card.Owner(), "Start", ui_.anchored({0.5f, 0}, {200, 56}, {-110, 44}),
+               CityMissionsSetup::START_TEXT)
+        .onClick.AddPersistentListener(Ref<GUIGroup>(&group), hide);
+    ui_.button(card.Owner(), "Close", ui_.anchored({0.5f, 0}, {200, 56}, {110, 44}),
+               CityMissionsSetup::CLOSE_TEXT)
+        .onClick.AddPersistentListener(Ref<GUIGroup>(&group), hide);
+    result_.panel->enterDialog->Owner()
+        .GetOrAddComponent<ObjectEvents>()
+        ->onDisabled.AddPersistentListener(Ref<GUIGroup>(&group), hide);
+    return card.Owner();
   }
 
   void AtmTheft() {
@@ -186,6 +216,9 @@ class Wiring {
     mission.atmTargetTextId = std::string(CityMissionsSetup::ATM_TARGET_TEXT);
     mission.destinationTargetTextId = std::string(CityMissionsSetup::DROP_OFF_TARGET_TEXT);
     result_.atmTheft = &mission;
+    mission.firstTimeTutorial = &Tutorial(
+        "AtmTheftTutorial", CityMissionsSetup::ATM_THEFT_TITLE_TEXT,
+        {CityMissionsSetup::ATM_THEFT_TUTORIAL_TEXT, CityMissionsSetup::ATM_THEFT_TUTORIAL_2_TEXT});
 
     MissionTrigger& start =
         Volume(root, "StartVolume", options_.theftStart.position, options_.theftStart.yaw,
@@ -265,6 +298,7 @@ class Wiring {
   engine::Scene& scene_;
   const CityMissionsSetup::Options& options_;
   const CityUiKit& ui_;
+  SceneObject* root_ = nullptr;
   CityMissionsSetup::Result result_;
 };
 

@@ -1,7 +1,8 @@
 // The city's missions, wired while the scene is built: the mission manager, the mission panel
 // (enter prompt with the lock count-down, the running bar with Leave and the timer, the result
 // cards), the ATM theft (its start volume by the parked trailer, the street cash machine it
-// loads, the drop-off yard) and the cash machines that pay out. Every mission object is named
+// loads, the drop-off yard, a first-time card saying what to do) and the cash machines that pay
+// out. Every mission object is named
 // after its mission id and lives in the city scene itself.
 #pragma once
 
@@ -51,7 +52,10 @@ class CityMissionsSetup {
   static constexpr std::string_view TRAILER_TARGET_TEXT = "mission_target_trailer";
   static constexpr std::string_view ATM_TARGET_TEXT = "mission_target_cash_machine";
   static constexpr std::string_view DROP_OFF_TARGET_TEXT = "mission_target_drop_off";
+  static constexpr std::string_view ATM_THEFT_TUTORIAL_TEXT = "mission_atm_theft_tutorial";
+  static constexpr std::string_view ATM_THEFT_TUTORIAL_2_TEXT = "mission_atm_theft_tutorial_2";
   static constexpr std::string_view START_TEXT = "mission_start";
+  static constexpr std::string_view CLOSE_TEXT = "ui_close";
   static constexpr std::string_view LEAVE_TEXT = "mission_leave";
   static constexpr std::string_view LOCKED_TEXT = "mission_locked";
   static constexpr std::string_view REWARD_TEXT = "mission_reward_label";

@@ -256,6 +256,11 @@ engine::Routine Mission::ResetMissionDelayed(float delay) {
 }
 
 void Mission::StartMission() {
+  // A second tap (the prompt's and the tutorial's Start) must not restart a run.
+  if (Running()) {
+    Log("Start ignored: running");
+    return;
+  }
   StopUnlockCountDown();
   if (!Available()) {
     Log("Start refused: locked");

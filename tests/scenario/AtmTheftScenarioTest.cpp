@@ -1,8 +1,8 @@
 // The ATM theft played headless through player input only, in the real city: get into the car,
-// drive into the offer by the parked trailer and press Start, get out and hitch the trailer by its
-// control, drive to the street cash machine, get out and load it, tow it to the drop-off yard and
-// stop there: the reward is paid, the trailer and the machine are back where they stood and the
-// mission is locked.
+// drive into the offer by the parked trailer and press Start (and the first-time card's), get out
+// and hitch the trailer by its control, drive to the street cash machine, get out and load it, tow
+// it to the drop-off yard and stop there: the reward is paid, the trailer and the machine are back
+// where they stood and the mission is locked.
 #include <gtest/gtest.h>
 
 #include "game/missions/MissionUI.h"
@@ -50,7 +50,12 @@ TEST_F(AtmTheftScenarioTest, HitchLoadTowAndGetPaid) {
                      {offer.x, 0, offer.z - 1}});
   ASSERT_EQ(panel.AttachedMission(), theft) << "the offer is shown";
   TapButton(panel.enterUI->Owner().transform.Find("Start")->Owner(), "Start");
+  // The first time, a card says what to do; its Start begins the run.
+  ASSERT_TRUE(theft->firstTimeTutorial && theft->firstTimeTutorial->ActiveInHierarchy());
+  EXPECT_FALSE(theft->Started());
+  TapButton(theft->firstTimeTutorial->transform.Find("Start")->Owner(), "the card's Start");
   ASSERT_TRUE(theft->Running());
+  EXPECT_FALSE(theft->firstTimeTutorial->ActiveSelf());
   ASSERT_TRUE(theft->trailerThumb->Owner().ActiveInHierarchy());
 
   // Out, to the trailer's drawbar, and hitch it.

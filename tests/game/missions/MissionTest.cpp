@@ -62,6 +62,15 @@ TEST_F(MissionTest, AStartWhileLockedIsRefusedAndAStartStopsTheUnlockCountDown) 
   EXPECT_EQ(log, Lines{});
 }
 
+TEST_F(MissionTest, ASecondStartOfARunningMissionChangesNothing) {
+  RecordingMission& m = Add("m");
+  m.StartMission();
+  log.clear();
+  m.StartMission();
+  EXPECT_TRUE(m.Running());
+  EXPECT_EQ(log, Lines{}) << "no second start hook";
+}
+
 TEST_F(MissionTest, WithNoLockTheMissionWaitsOneTickAndTheUiReadsZero) {
   MissionUI& ui = Panel();
   RecordingMission& m = Add("m", Mission::Type::SIDE, &ui);
