@@ -1,11 +1,12 @@
-// One headless frame of the game's own city, stepped on one core (thread CPU time): the player's
-// car driving a fixed circle, N traffic-like cars (a kinematic body and four wheels on a navigation
-// agent, the wheels turned and one ray cast down each frame) and N pedestrians with ragdolls, for
-// N = 0, 20, 40, 80. Beside it, in the same run, bare Bullet and a bare Detour crowd do the same
-// physics and navigation work (a mirror of the same bodies, shapes and joints, the same pair
-// rule, the same rays and agents). Prints the engine's and the raw libraries' cost per frame
-// (mean and p99), their ratio, and the engine's cost per added agent (one car and one person)
-// over the empty city. Goal: ratio <= 1.3 at N = 20.
+// One headless frame of the game's own city, stepped on one core (thread CPU time): the
+// player's car driving a fixed circle, N traffic-like cars (a kinematic body and four wheels on
+// a navigation agent, the wheels turned and one ray cast down each frame) and N pedestrians with
+// ragdolls, for N = 0, 20, 40, 80. Beside it, in the same run, bare Bullet and a bare Detour crowd
+// do the same physics and navigation work: a mirror of the same bodies, shapes and joints, the
+// same pair rule, the same rays (wheels, traffic, the walker's ground probe) and agents. Prints
+// the engine's and the raw libraries' cost per frame (mean and p99), their ratio, and the
+// engine's cost per added agent (one car and one person) over the empty city. Goal: ratio <= 1.3
+// at N = 20.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneManager.h"
+#include "kits/character/CharacterMotor.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/WheelCollider.h"
 
@@ -118,6 +120,7 @@ struct CityFrame {
     car->inputs.gas = GAS;
     car->inputs.steer = STEER;
     raw = std::make_unique<bench::CityFrameBaseline>(mesh, count + 8);
+    walkers = engine.FindComponents<kits::CharacterMotor>();
     AddTraffic();
   }
 
@@ -190,6 +193,20 @@ struct CityFrame {
                 RAY_LENGTH, LayerMask::Of(content::layers::GROUND).bits);
   }
 
+  // The ground probe of every walker on its feet, as the motors cast it each step.
+  std::vector<bench::CityFrameBaseline::DownRay> WalkerRays() const {
+    std::vector<bench::CityFrameBaseline::DownRay> rays;
+    for (kits::CharacterMotor* motor : walkers) {
+      if (!motor->IsActiveAndEnabled() || !motor->Body() || motor->Body()->IsKinematic()) {
+        continue;
+      }
+      for (const Vector3& origin : motor->GroundProbeOrigins(motor->OwnerTransform().Position())) {
+        rays.push_back({origin, motor->GroundProbeReach(), motor->groundLayers.bits});
+      }
+    }
+    return rays;
+  }
+
   void Retarget(int frame) {
     if (frame % RETARGET_FRAMES != 0) {
       return;
@@ -220,6 +237,7 @@ struct CityFrame {
   std::vector<int> rawAgents;
   std::vector<int> rounds;
   std::vector<RigidBody*> trafficBodies;
+  std::vector<kits::CharacterMotor*> walkers;
 };
 
 double emptyCityUs = 0;
@@ -243,6 +261,7 @@ void BM_CityFrame(benchmark::State& state) {
     city.engine.Step(1, STEP);
     double t1 = CpuMicros();
     city.raw->ReadPoses();
+    city.raw->SetDownRays(city.WalkerRays());
     double t2 = CpuMicros();
     city.raw->Step(STEP);
     double t3 = CpuMicros();

@@ -88,6 +88,7 @@ struct CityFrameBaseline::State {
   std::unordered_map<const btCollisionObject*, btCollisionObject*> copies;
   std::vector<Mover> movers;
   std::vector<Caster> casters;
+  std::vector<DownRay> downRays;
   float rayHeight = 0;
   float rayLength = 0;
   uint32_t rayMask = 0;
@@ -338,6 +339,10 @@ void CityFrameBaseline::ReadPoses() {
   }
 }
 
+void CityFrameBaseline::SetDownRays(std::vector<DownRay> rays) {
+  state_->downRays = std::move(rays);
+}
+
 void CityFrameBaseline::Step(float seconds) {
   State& s = *state_;
   for (const State::Mover& m : s.movers) {
@@ -350,6 +355,12 @@ void CityFrameBaseline::Step(float seconds) {
   for (State::Caster& c : s.casters) {
     btVector3 from = c.body->getWorldTransform().getOrigin() + btVector3(0, s.rayHeight, 0);
     MaskedRay ray(from, from - btVector3(0, s.rayLength, 0), s.rayMask, nullptr);
+    s.world.rayTest(from, ray.m_rayToWorld, ray);
+    rayHits_ += ray.hasHit();
+  }
+  for (const DownRay& r : s.downRays) {
+    btVector3 from = ToBt(r.origin);
+    MaskedRay ray(from, from - btVector3(0, r.length, 0), r.mask, nullptr);
     s.world.rayTest(from, ray.m_rayToWorld, ray);
     rayHits_ += ray.hasHit();
   }

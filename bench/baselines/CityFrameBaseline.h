@@ -5,6 +5,7 @@
 // car on four spring rays, one ray down per traffic car, and the same crowd agents.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,14 @@ class CityFrameBaseline {
 
   // Reads the poses the engine gave its moving objects this frame (outside the measured work).
   void ReadPoses();
+  // Rays the engine casts straight down this step besides the car's and the casters' (a
+  // walker's ground probe), each `length` long against `mask`; set before Step.
+  struct DownRay {
+    engine::Vector3 origin;
+    float length = 0;
+    uint32_t mask = 0;
+  };
+  void SetDownRays(std::vector<DownRay> rays);
   // The measured work: the moves, the rays and the car's forces, the crowd, one world step and
   // a walk over the contact points.
   void Step(float seconds);

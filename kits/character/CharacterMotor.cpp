@@ -56,16 +56,27 @@ void CharacterMotor::OnCreated() {
   capsule_ = capsule;
 }
 
-CharacterMotor::Ground CharacterMotor::ProbeGround(Vector3 feet) const {
+std::array<Vector3, 5> CharacterMotor::GroundProbeOrigins(Vector3 feet) const {
   // Down from the centre of the capsule's lower sphere, and from four points around it so an
-  // edge under the rim (a kerb, a step just climbed) still carries the walker. On flat ground
-  // a ray meets it one radius down, on a slope of a degrees radius / cos(a) down.
+  // edge under the rim (a kerb, a step just climbed) still carries the walker.
   const Vector3 offsets[] = {
       {0, 0, 0}, {RIM_SHARE, 0, 0}, {-RIM_SHARE, 0, 0}, {0, 0, RIM_SHARE}, {0, 0, -RIM_SHARE}};
-  float reach = radius / std::cos(slopeLimit * Mathf::DEG2RAD) + SNAP_DISTANCE;
+  std::array<Vector3, 5> origins;
+  for (size_t i = 0; i < origins.size(); ++i) {
+    origins[i] = feet + Vector3::Up() * radius + offsets[i] * radius;
+  }
+  return origins;
+}
+
+float CharacterMotor::GroundProbeReach() const {
+  // On flat ground a ray meets it one radius down, on a slope of a degrees radius / cos(a) down.
+  return radius / std::cos(slopeLimit * Mathf::DEG2RAD) + SNAP_DISTANCE;
+}
+
+CharacterMotor::Ground CharacterMotor::ProbeGround(Vector3 feet) const {
+  float reach = GroundProbeReach();
   Ground ground;
-  for (const Vector3& offset : offsets) {
-    Vector3 origin = feet + Vector3::Up() * radius + offset * radius;
+  for (const Vector3& origin : GroundProbeOrigins(feet)) {
     auto hit = RaycastIgnoring(body_.Get(), origin, Vector3::Down(), reach, groundLayers);
     if (!hit) {
       continue;

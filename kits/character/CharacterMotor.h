@@ -5,6 +5,8 @@
 // real contact body: it enters trigger volumes and pushes what it runs into.
 #pragma once
 
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
@@ -40,6 +42,9 @@ class CharacterMotor final : public engine::Component {
   engine::Vector3 Velocity() const;
   engine::RigidBody* Body() const { return body_.Get(); }
   engine::CapsuleCollider* Capsule() const { return capsule_.Get(); }
+  // Where the ground probe's rays start for feet at `feet`; each goes GroundProbeReach() down.
+  std::array<engine::Vector3, 5> GroundProbeOrigins(engine::Vector3 feet) const;
+  float GroundProbeReach() const;
 
  protected:
   void OnCreated() override;
