@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -547,8 +546,7 @@ int main(int argc, char** argv) {
 
   Log::SetConsoleEnabled(false);
   if (soakSeconds > 0) {
-    std::string binary = std::filesystem::path(argv[0]).parent_path() / "citydrive-server";
-    return RunSoak(binary, playerCounts.front(), rates.front(), soakSeconds, botThreads) ? 0 : 1;
+    return RunSoak(CITYDRIVE_SERVER_BINARY, playerCounts.front(), rates.front(), soakSeconds, botThreads) ? 0 : 1;
   }
   std::printf(
       "Bot latency includes the bots' own loop; 'added' is the server's share (socket read to "
