@@ -546,7 +546,10 @@ int main(int argc, char** argv) {
 
   Log::SetConsoleEnabled(false);
   if (soakSeconds > 0) {
-    return RunSoak(CITYDRIVE_SERVER_BINARY, playerCounts.front(), rates.front(), soakSeconds, botThreads) ? 0 : 1;
+    return RunSoak(CITYDRIVE_SERVER_BINARY, playerCounts.front(), rates.front(), soakSeconds,
+                   botThreads)
+               ? 0
+               : 1;
   }
   std::printf(
       "Bot latency includes the bots' own loop; 'added' is the server's share (socket read to "
