@@ -1,6 +1,6 @@
 // navmap: draws the navigation mesh of the city from above into a PNG (areas coloured, links
 // red). It bakes the checked-in city layout, or draws a cache file when one is given. The
-// README shows its picture of the city: `navmap --out tools/navmap/CityNavMesh.png`.
+// README shows its picture of the city: `navmap --out docs/navmesh.png` (scripts/pictures).
 #include <iostream>
 
 #include <CLI/CLI.hpp>
