@@ -90,10 +90,11 @@ int GameWindow::Run(engine::Engine& engine, const Options& options, const StopCh
     // Renders through the GL backend in its render step.
     engine.Frame(options.demo ? FIXED_FRAME_SECONDS : seconds);
     ++frames;
-    if (std::optional<int> code = stop ? stop() : std::nullopt) {
+    std::optional<int> code = stop ? stop() : std::nullopt;
+    if (code && *code != 0) {
       return *code;
     }
-    quit = requests.quit || (options.frames && frames >= *options.frames);
+    quit = requests.quit || code || (options.frames && frames >= *options.frames);
     if (quit && options.screenshotPath && !WriteScreenshot(*options.screenshotPath)) {
       return 1;
     }

@@ -16,7 +16,7 @@ namespace app {
 // The game time of one frame wherever the game runs on the fixed step (headless, the demo).
 inline constexpr float FIXED_FRAME_SECONDS = 1.0f / 60.0f;
 
-// Asked after every frame: an exit code ends the run at once with it.
+// Asked after every frame: an exit code ends the run (0: as finished, with its summary).
 using StopCheck = std::function<std::optional<int>()>;
 
 int RunHeadless(engine::Engine& engine, const Options& options, const StopCheck& stop = {});

@@ -49,14 +49,17 @@ int main(int argc, char** argv) {
   // The main menu first; a start place goes straight to the city.
   engine::SceneManager::Current().LoadScene(
       options->startAt ? engine::SceneManager::BuildIndexOf("City") : 0);
-  if (options->demo) {
-    engine.AddSystem<app::DemoTour>();
-  }
-  app::StopCheck stop;
-  if (options->startAt) {
-    auto& start = engine.AddSystem<app::StartPlace>(*options->startAt);
-    stop = [&start] { return start.Failure(); };
-  }
+  app::DemoTour* tour = options->demo ? &engine.AddSystem<app::DemoTour>() : nullptr;
+  app::StartPlace* start =
+      options->startAt ? &engine.AddSystem<app::StartPlace>(*options->startAt) : nullptr;
+  // Without a frame budget the headless demo ends with its tour.
+  const bool untilTourEnds = tour && options->headless && !options->frames;
+  app::StopCheck stop = [tour, start, untilTourEnds]() -> std::optional<int> {
+    if (start && start->Failure()) {
+      return start->Failure();
+    }
+    return untilTourEnds && tour->Done() ? std::optional<int>(0) : std::nullopt;
+  };
   if (options->server) {
     game::PhotonMatchmaker::Settings().serverAddress = *options->server;
   }
