@@ -16,9 +16,9 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float CRUISE_KMH = 24;
-constexpr float CORNER_KMH = 12;
-constexpr float CORNER_LOOK_METRES = 14;  // a turn within this far slows the car
+constexpr float CRUISE_KMH = 40;
+constexpr float CORNER_KMH = 15;
+constexpr float CORNER_LOOK_METRES = 20;  // a turn within this far slows the car
 constexpr float CORNER_DEGREES = 35;
 constexpr float LOOK_AHEAD_METRES = 5;
 constexpr float STEER_DEAD_DEGREES = 4;
