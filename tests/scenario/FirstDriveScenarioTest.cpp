@@ -4,33 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
+#include <optional>
 
-#include "content/ContentRegistry.h"
-#include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/scene/SceneManager.h"
-#include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
-#include "kits/vehicle/CarController.h"
-#include "tests/testing/HeadlessWorld.h"
+#include "tests/scenario/CityScenario.h"
 
 namespace {
 
 using engine::KeyCode;
 using engine::Vector3;
 
-class FirstDriveScenarioTest : public ::testing::Test {
+class FirstDriveScenarioTest : public scenario::CityScenario {
  protected:
   void SetUp() override {
-    engine::Prefs::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
-    content::RegisterAll();
-    engine::SceneManager::Current().LoadScene(engine::SceneManager::BuildIndexOf("City"));
-    world.Step(5);
-    auto* controller = engine::FindComponent<game::GameController>();
+    CityScenario::SetUp();
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(controller->CurrentCar());
     car = controller->CurrentCar()->controller.Get();
@@ -39,9 +26,7 @@ class FirstDriveScenarioTest : public ::testing::Test {
     Seconds(1.5f);  // the starter
     ASSERT_TRUE(car->EngineRunning());
   }
-  void TearDown() override { engine::Prefs::SetCurrent(nullptr); }
 
-  void Seconds(float seconds) { world.Step(static_cast<int>(seconds * 60 + 0.5f)); }
   Vector3 Position() const { return car->OwnerTransform().Position(); }
 
   // Holds the gas until the car has hit something (lost half its top speed), at most
@@ -49,8 +34,8 @@ class FirstDriveScenarioTest : public ::testing::Test {
   float DriveIntoIt(float seconds) {
     input.InjectKey(KeyCode::W, true);
     float top = 0;
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      world.Step();
+    for (int i = 0; i < static_cast<int>(seconds / scenario::FRAME); ++i) {
+      Frames(1);
       top = std::max(top, car->Speed());
       if (top > 15 && car->Speed() < top / 2) {
         break;
@@ -72,12 +57,10 @@ class FirstDriveScenarioTest : public ::testing::Test {
     if (steer) {
       input.InjectKey(*steer, false);
     }
-    world.Step();
+    Frames(1);
     return Vector3::Distance(Position(), from);
   }
 
-  engine::testing::HeadlessWorld world;
-  engine::InputSystem& input = engine::InputSystem::Current();
   kits::CarController* car = nullptr;
 };
 
