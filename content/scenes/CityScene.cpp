@@ -339,6 +339,7 @@ class Builder {
   void Places() {
     SceneObject& root = Group(scene_, nullptr, "Places", layers::DEFAULT);
     std::map<std::string, SceneObject*, std::less<>> groups;
+    MeshBatch bays;
     for (const LayoutPlace& p : layout_.places) {
       std::string_view groupName = CityScene::PlaceGroup(p.kind);
       SceneObject*& group = groups[std::string(groupName)];
@@ -356,11 +357,33 @@ class Builder {
       } else if (p.kind == place::GAS_PUMP) {
         Stand(place, GAS_PUMP_TEMPLATE);
         CanopyLight(place);
+        PaintBays(bays, p);
       } else if (p.kind == place::POLICE_POST) {
         SceneObject& booth =
             AddBox(place, "Booth", {0, 1.25f, -0.6f}, {1.2f, 2.5f, 1.0f}, "PoliceBooth");
         booth.SetLayer(layers::PROPS);
         booth.AddComponent<engine::BoxCollider>();
+      }
+    }
+    Emit(Group(scene_, &root, "PumpBays", layers::GROUND), bays, "Marking", false);
+  }
+
+  // Painted lines round a pump's island and the bay on each side of it.
+  static void PaintBays(MeshBatch& batch, const LayoutPlace& pump) {
+    constexpr float LINE = 0.12f, THICK = 0.01f, ISLAND = 0.8f, BAY = 3.0f, LENGTH = 6.0f;
+    const engine::Quaternion turn = engine::Quaternion::Euler(0, pump.yaw, 0);
+    const Vector3 at{pump.position.x, pump.position.y + 0.006f, pump.position.z};
+    auto line = [&](float x0, float z0, float x1, float z1) {
+      Vector3 middle{(x0 + x1) / 2, 0, (z0 + z1) / 2};
+      Vector3 size{std::max(LINE, std::abs(x1 - x0)), THICK, std::max(LINE, std::abs(z1 - z0))};
+      batch.AddBox(at + turn * middle, size, pump.yaw, MeshBatch::TOP);
+    };
+    for (float side : {-1.0f, 1.0f}) {
+      for (float x : {ISLAND, ISLAND + BAY}) {
+        line(side * x, -LENGTH / 2, side * x, LENGTH / 2);
+      }
+      for (float z : {-LENGTH / 2, LENGTH / 2}) {
+        line(side * ISLAND, z, side * (ISLAND + BAY), z);
       }
     }
   }

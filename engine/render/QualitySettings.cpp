@@ -35,7 +35,7 @@ const std::vector<QualityLevel>& QualitySettings::Levels() {
       {"Low", 0.5f, 1, 1024, 60, 1, 1, 0},
       {"Medium", 0.75f, 2, 1024, 80, 4, 0, 0},
       {"High", 1.0f, 4, 2048, 110, 4, 0, 0},
-      {"Ultra", 1.5f, 8, 2048, 160, 4, 0, 4},
+      {"Ultra", 1.5f, 8, 2048, 130, 4, 0, 4},
   };
   return levels;
 }
