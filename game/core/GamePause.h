@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MobileBehaviour.h"
+#include "game/core/ProcessState.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class GamePause final : public MobileBehaviour {
   bool pauseInMultiplayer = false;
 
   // Raised after every pause change, with the new state.
-  static inline engine::Delegate<bool> onGamePaused;
+  static inline ProcessWideDelegate<bool> onGamePaused;
 
   static bool Paused() { return paused_; }
   void SetPause(bool value);

@@ -1,4 +1,5 @@
-// The game-wide bus: one static listener list per event, no state besides the lists. A raise
+// The game-wide bus: one listener list per event, kept process-wide (ProcessState), no state
+// besides the lists. A raise
 // calls the listeners present when it began, in subscription order, before it returns; a
 // failure in a listener propagates to the raiser and skips the rest. Subscribe with
 // `GlobalEvents::onX.Add(this, &T::M)` when enabled, Remove with the same pair when disabled.
@@ -6,7 +7,7 @@
 
 #include <string>
 
-#include "engine/core/Delegate.h"
+#include "game/core/ProcessState.h"
 
 namespace engine {
 class SceneObject;
@@ -27,7 +28,7 @@ class PhotonPlayerHolder;
 class GlobalEvents {
  public:
   template <class... Args>
-  using GlobalDelegate = engine::Delegate<Args...>;
+  using GlobalDelegate = ProcessWideDelegate<Args...>;
 
   static inline GlobalDelegate<bool, EnterExitCar*> onPlayerInCarStateChanged;
   static inline GlobalDelegate<kits::CarController*> onCarHorn;

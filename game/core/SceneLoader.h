@@ -11,6 +11,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/ProcessState.h"
 
 namespace game {
 
@@ -33,9 +34,9 @@ class SceneLoader final : public engine::Component {
   Storage storage;
 
   // While a background load runs, once per frame: the engine's load fraction, 0 to 1.
-  static inline engine::Delegate<float> onSceneLoadingProgressChanged;
+  static inline ProcessWideDelegate<float> onSceneLoadingProgressChanged;
   // True when a background load starts, false when it is done.
-  static inline engine::Delegate<bool> onSceneLoadingStateChanged;
+  static inline ProcessWideDelegate<bool> onSceneLoadingStateChanged;
 
   // With `usePreloader` the load goes through the loading scene (asynchronously, whatever
   // `async` says). Returns the background operation, or null for a load at once or a bad index.

@@ -1,10 +1,12 @@
 #include "game/core/SceneTransaction.h"
 
+#include "game/core/ProcessState.h"
+
 namespace game {
 
 SceneTransaction& SceneTransaction::Instance() {
-  static SceneTransaction instance;
-  return instance;
+  static ProcessWide<SceneTransaction> instance;
+  return instance.Get();
 }
 
 bool SceneTransaction::Remove(std::string_view key) {

@@ -20,14 +20,14 @@ void CameraTarget::SetTitle(std::string_view newTitle) {
 }
 
 std::string CameraTarget::DisplayTitle() const {
-  if (localized && localization) {
-    return localization->GetValue(title).value_or(std::string());
+  if (TextLocalizationManager* texts = localization.Get().Get(); localized && texts) {
+    return texts->GetValue(title).value_or(std::string());
   }
   return title;
 }
 
 void CameraTarget::OnEnabled() {
-  localization = engine::FindComponent<TextLocalizationManager>();
+  localization.Get() = engine::FindComponent<TextLocalizationManager>();
   manager = engine::FindComponent<CameraTargetManager>();
   if (!manager) {
     return;

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/ProcessState.h"
 #include "game/interaction/CameraTargetController.h"
 #include "game/interaction/CameraTargetManager.h"
 #include "game/ui/TextLocalizationManager.h"
@@ -27,8 +28,8 @@ class CameraTarget final : public engine::Component {
   float scale = 1;
   engine::Ref<CameraTargetController> controller;
   engine::Ref<CameraTargetManager> manager;
-  // The scene's text manager, found when any marker is enabled.
-  static inline engine::Ref<TextLocalizationManager> localization;
+  // The scene's text manager, found when any marker is enabled (kept process-wide).
+  static inline ProcessWide<engine::Ref<TextLocalizationManager>> localization;
 
   // Adds a marker to `object` with these values; the label (when there is one) shows them.
   static CameraTarget& AddTarget(engine::SceneObject& object, std::string_view title,

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/PlayerSeat.h"
+#include "game/core/ProcessState.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/EnterExitCar.h"
 #include "game/ownership/CarManagerUI.h"
@@ -55,7 +56,7 @@ class CarManager final : public engine::Component {
   float speedUpDeliveryMinutes = 10;
 
   // Raised with each car spawned at the garage when the scene begins.
-  static inline engine::Delegate<kits::CarController*> onCarSpawnedInGarage;
+  static inline ProcessWideDelegate<kits::CarController*> onCarSpawnedInGarage;
 
   CarManager() = default;
   // A copy takes the authored values, never what the original found or spawned.

@@ -9,8 +9,8 @@ namespace game {
 namespace {
 
 engine::Ref<GameSettings>& InstanceSlot() {
-  static engine::Ref<GameSettings> instance;
-  return instance;
+  static ProcessWide<engine::Ref<GameSettings>> instance;
+  return instance.Get();
 }
 
 bool IsOn(const engine::Ref<SettingsToggle>& toggle) {

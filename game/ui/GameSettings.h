@@ -7,6 +7,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/core/ProcessState.h"
 #include "game/ui/GUIGroup.h"
 #include "game/ui/SettingsToggle.h"
 
@@ -22,7 +23,7 @@ class GameSettings final : public engine::Component {
   engine::Ref<SettingsToggle> transmission;
   engine::Ref<SettingsToggle> inverse;
   engine::Event<> onClose;
-  static inline engine::Delegate<> onSettingsClosed;
+  static inline ProcessWideDelegate<> onSettingsClosed;
 
   // The enabled settings of the scene, or null.
   static GameSettings* Instance();

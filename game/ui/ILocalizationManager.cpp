@@ -9,6 +9,7 @@
 #include "engine/input/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "game/core/ProcessState.h"
 #include "game/ui/LocalizationSettings.h"
 
 namespace game {
@@ -55,8 +56,8 @@ void ILocalizationManager::SetUserLanguage(engine::Language language) {
 }
 
 engine::Delegate<engine::Language>& ILocalizationManager::LanguageChanged() {
-  static engine::Delegate<engine::Language> languageChanged;
-  return languageChanged;
+  static ProcessWide<engine::Delegate<engine::Language>> languageChanged;
+  return languageChanged.Get();
 }
 
 std::optional<std::string> ILocalizationManager::GetRawValue(std::string_view id) const {

@@ -4,14 +4,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/ProcessState.h"
 
 namespace game {
 
 namespace {
 
 engine::Ref<UIPopup>& CurrentInstance() {
-  static engine::Ref<UIPopup> instance;
-  return instance;
+  static ProcessWide<engine::Ref<UIPopup>> instance;
+  return instance.Get();
 }
 
 }  // namespace

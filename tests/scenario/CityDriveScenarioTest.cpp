@@ -21,6 +21,7 @@
 #include "game/core/GamePause.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/ProcessState.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace {
@@ -83,7 +84,7 @@ class CityDriveScenarioTest : public ::testing::Test {
     controller = engine::FindComponent<game::GameController>();
   }
   void TearDown() override {
-    game::GlobalEvents::onInteractiveUIVisible.RemoveAll();
+    game::ProcessState::Reset();
     content::CityScene::AddWiring("ScenarioGameSteps", [](auto&, auto&) {});
     engine::Prefs::SetCurrent(nullptr);
   }

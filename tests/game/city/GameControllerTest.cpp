@@ -13,6 +13,7 @@
 #include "game/city/EnterExitKey.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/ProcessState.h"
 #include "game/core/SceneLoader.h"
 #include "game/interaction/Gasoline.h"
 #include "game/ownership/CarStateHolder.h"
@@ -50,7 +51,7 @@ class GameControllerTest : public InteractionTest {
     walker = &Walker(PLAYER_START);
   }
   ~GameControllerTest() override {
-    GlobalEvents::onCarHorn.RemoveAll();
+    ProcessState::Reset();
     engine::Prefs::SetCurrent(nullptr);
   }
 

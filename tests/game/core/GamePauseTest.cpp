@@ -10,6 +10,7 @@
 #include "engine/net/LoopbackServer.h"
 #include "engine/net/NetworkService.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ProcessState.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace game {
@@ -20,7 +21,7 @@ class GamePauseTest : public ::testing::Test {
   void SetUp() override {
     GamePause::onGamePaused.Add([this](bool p) { raised.push_back(p); });
   }
-  void TearDown() override { GamePause::onGamePaused.RemoveAll(); }
+  void TearDown() override { ProcessState::Reset(); }
 
   GamePause& MakePause() {
     engine::SceneObject& panel = world.Create("PausePanel");

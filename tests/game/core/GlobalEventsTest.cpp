@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/GlobalEventsBehaviour.h"
+#include "game/core/ProcessState.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace game {
@@ -40,10 +41,7 @@ class InCarListener final : public engine::Component {
 class GlobalEventsTest : public ::testing::Test {
  protected:
   void SetUp() override { calls.clear(); }
-  void TearDown() override {
-    GlobalEvents::onPlayerInCarStateChanged.RemoveAll();
-    GlobalEvents::onRestartPressed.RemoveAll();
-  }
+  void TearDown() override { ProcessState::Reset(); }
   InCarListener& Listener(const std::string& name, bool active = true) {
     engine::SceneObject& object = world.Create(name);
     object.SetActive(active);
@@ -145,9 +143,7 @@ TEST_F(GlobalEventsTest, TheBehaviourForwardsEachOperationToItsRaise) {
   behaviour.SetInteractiveUIVisible(true);
   behaviour.OnCarHorn(nullptr);
   EXPECT_EQ(seen, (std::vector<std::string>{"enter", "exit", "restart", "scene0", "ui", "horn"}));
-  GlobalEvents::onIntentToSwitchScene.RemoveAll();
-  GlobalEvents::onInteractiveUIVisible.RemoveAll();
-  GlobalEvents::onCarHorn.RemoveAll();
+  ProcessState::Reset();
 }
 
 }  // namespace

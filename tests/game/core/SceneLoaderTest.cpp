@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/core/ProcessState.h"
 #include "game/core/SceneLoaderCanvas.h"
 #include "game/core/SceneTransaction.h"
 #include "tests/testing/HeadlessWorld.h"
@@ -50,9 +51,7 @@ class SceneLoaderTest : public ::testing::Test {
     LevelReader::level = -1;
   }
   void TearDown() override {
-    SceneLoader::onSceneLoadingStateChanged.RemoveAll();
-    SceneLoader::onSceneLoadingProgressChanged.RemoveAll();
-    SceneTransaction::Instance().Clear();
+    ProcessState::Reset();
     engine::SceneManager::SetBuildList({});
   }
   int Active() { return engine::SceneManager::Current().ActiveSceneIndex(); }

@@ -8,6 +8,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/ProcessState.h"
 #include "game/interaction/CarLightBase.h"
 #include "game/interaction/CarLightEmission.h"
 #include "game/interaction/Dashboard.h"
@@ -249,7 +250,7 @@ TEST_F(CabinTest, TheHornThumbHonksOnceAndTellsTheBus) {
   thumb.Show();
   Steps(1);
   Tap(ControlAt(thumb));
-  GlobalEvents::onCarHorn.RemoveAll();
+  ProcessState::Reset();
   EXPECT_EQ(honks, std::vector<kits::CarController*>{&car});
   EXPECT_EQ(source.OneShotCount(), 1);
   EXPECT_FALSE(source.IsPlaying()) << "a one-shot leaves the looping clip alone";

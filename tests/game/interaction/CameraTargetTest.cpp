@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/ProcessState.h"
 #include "game/interaction/CameraTargetController.h"
 #include "game/interaction/CameraTargetManager.h"
 #include "tests/game/ui/LocalizationFixture.h"
@@ -30,7 +31,7 @@ class CameraTargetTest : public testing::LocalizationFixture {
     camera = &cameraObject.AddComponent<engine::Camera>();
   }
   void TearDown() override {
-    CameraTarget::localization = nullptr;
+    ProcessState::Reset();
     world.reset();
     LocalizationFixture::TearDown();
   }

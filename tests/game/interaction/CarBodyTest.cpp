@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/ProcessState.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarPart.h"
 #include "game/interaction/Gasoline.h"
@@ -466,7 +467,7 @@ TEST_F(GasolineUITest, AWatchedRewardAddsFuelAndTellsTheBus) {
   gauge->RefuelByAdReward();
   EXPECT_FLOAT_EQ(tank->gasoline, 1.1f) << "not clamped";
   EXPECT_EQ(raised, 2);
-  GlobalEvents::onWatchedRefuelReward.RemoveAll();
+  ProcessState::Reset();
 }
 
 }  // namespace

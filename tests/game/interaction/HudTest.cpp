@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/PlayerSeat.h"
+#include "game/core/ProcessState.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarCanvas.h"
 #include "game/interaction/CarPart.h"
@@ -21,7 +22,7 @@ constexpr int CAR_LAYER = 9;
 
 class HudTest : public testing::ThumbTest {
  protected:
-  ~HudTest() override { GlobalEvents::onPlayerInCarStateChanged.RemoveAll(); }
+  ~HudTest() override { ProcessState::Reset(); }
 
   // A seated car with a driver's door and a rear door, on the car layer.
   EnterExitCar& BodyCar(engine::Vector3 at = {}) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameTimer.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/ProcessState.h"
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/persistence/ExtendedPrefs.h"
@@ -141,8 +142,7 @@ TEST_F(MissionTest, AnInstantMissionStartsPaysAndEndsInOneCall) {
   GlobalEvents::onMissionEnd.Add(ended);
   log.clear();
   m.StartMission();
-  GlobalEvents::onMissionStart.RemoveAll();
-  GlobalEvents::onMissionEnd.RemoveAll();
+  ProcessState::Reset();
   EXPECT_EQ(order, (Lines{"onStarted", "onMissionStart", "onFinished", "onMissionEnd true"}));
   EXPECT_EQ(log, (Lines{"start", "reward", "end true", "disable"}));
   EXPECT_EQ(m.CurrentStage, Mission::Stage::FINISHED);

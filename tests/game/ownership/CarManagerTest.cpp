@@ -10,6 +10,7 @@
 #include "engine/scene/TemplateLibrary.h"
 #include "game/core/GameState.h"
 #include "game/core/PlayerSeat.h"
+#include "game/core/ProcessState.h"
 #include "game/ownership/CarStateHolder.h"
 #include "game/persistence/ExtendedPrefs.h"
 #include "game/persistence/HashedKey.h"
@@ -51,7 +52,7 @@ class CarManagerTest : public testing::CatalogueFixture {
         [this](kits::CarController* car) { spawned.push_back(car); });
   }
   void TearDown() override {
-    CarManager::onCarSpawnedInGarage.RemoveAll();
+    ProcessState::Reset();
     world.reset();
     engine::Clock::UseSystem();
     CatalogueFixture::TearDown();

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/PlayerSeat.h"
+#include "game/core/ProcessState.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarPart.h"
 #include "game/interaction/InteractiveCarPart.h"
@@ -45,7 +46,7 @@ class GasStationTest : public testing::InteractionTest {
     station = &Station();
   }
   ~GasStationTest() override {
-    GlobalEvents::onRefuelCarInGasStation.RemoveAll();
+    ProcessState::Reset();
     engine::Prefs::SetCurrent(nullptr);
   }
 

@@ -8,6 +8,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/ProcessState.h"
 #include "game/ui/SettingsToggle.h"
 #include "tests/testing/HeadlessWorld.h"
 
@@ -18,7 +19,7 @@ class GameSettingsTest : public ::testing::Test {
  protected:
   GameSettingsTest() { engine::Prefs::SetCurrent(store); }
   ~GameSettingsTest() override {
-    GameSettings::onSettingsClosed.RemoveAll();
+    ProcessState::Reset();
     engine::Prefs::SetCurrent(nullptr);
   }
   SettingsToggle& Option(const std::string& key, bool byDefault) {

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/ProcessState.h"
 #include "game/ui/FloatingMessage.h"
 #include "game/ui/InfiniteTimedPopup.h"
 #include "game/ui/TextLocalizationManager.h"
@@ -161,6 +162,19 @@ TEST_F(UIPopupTest, DisablingAnotherPopupKeepsTheInstance) {
   extra.Owner().SetActive(false);
   EXPECT_EQ(UIPopup::Instance(), &main);
   main.Owner().SetActive(false);
+  EXPECT_EQ(UIPopup::Instance(), nullptr);
+}
+
+TEST_F(UIPopupTest, ASecondEngineSeesNoPopupOfTheFirstAndAResetForgetsIt) {
+  UIPopup& popup = MakePopup("Popup");
+  {
+    engine::testing::HeadlessWorld second;
+    EXPECT_EQ(UIPopup::Instance(), nullptr);
+    UIPopup::ShowPopup("hello", "pause", false, 8, 0.2f);
+  }
+  EXPECT_FALSE(Panel(popup).ActiveSelf()) << "the second engine's show reached no popup";
+  EXPECT_EQ(UIPopup::Instance(), &popup);
+  ProcessState::Reset();
   EXPECT_EQ(UIPopup::Instance(), nullptr);
 }
 
