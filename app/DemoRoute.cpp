@@ -27,7 +27,8 @@ constexpr float STOPPED_KMH = 0.5f;
 constexpr size_t SEGMENTS_SEARCHED = 6;
 constexpr int YIELD_FRAMES = 240;  // how long the car waits for someone in its way
 
-// Cost per metre of each area while the route is planned.
+// Cost per metre of each area while the route is planned: a pavement is crossed only where
+// nothing else joins two places.
 struct AreaCost {
   int area;
   float cost;
@@ -36,7 +37,7 @@ constexpr std::array<AreaCost, 4> ROUTE_COSTS = {{{content::CityNavigation::ROAD
                                                   {content::CityNavigation::CROSSING_AREA, 1},
                                                   {engine::NavArea::WALKABLE, 4},
                                                   {content::CityNavigation::PAVEMENT_AREA, 500}}};
-// Areas a car may use; the pavement only where nothing else joins two places.
+// Where a car's body may be: the route keeps CLEAR_METRES from the edges of these.
 constexpr uint32_t DRIVING_AREAS = engine::NavArea::Mask(content::CityNavigation::ROAD_AREA) |
                                    engine::NavArea::Mask(content::CityNavigation::CROSSING_AREA) |
                                    engine::NavArea::Mask(engine::NavArea::WALKABLE);
