@@ -7,9 +7,10 @@
 #include "content/parts/ContentMaterials.h"
 #include "content/parts/Layers.h"
 #include "content/parts/PartBuilder.h"
+#include "content/templates/CabinFitting.h"
 #include "content/templates/CarBodyFitting.h"
 #include "content/templates/CarSeatFitting.h"
-#include "content/wiring/CityCarsSetup.h"
+#include "content/templates/ThumbFitting.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
@@ -289,7 +290,9 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
   if (kind == CarTemplateKind::GAME) {
     game::CarBodyFitting::FitTankAndOdometer(root, std::string(model.id));
     game::CarSeatFitting::FitSeat(root);
-    game::CityCarsSetup::FitDrivableCar(root, layers::INTERACTIVE);
+    game::ThumbFitting::FitCarThumbs(root, layers::INTERACTIVE);
+    game::CabinFitting::FitCabin(root, layers::INTERACTIVE);
+    game::CabinFitting::FitLamps(root);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "content/parts/PartBuilder.h"
-#include "content/templates/CabinFitting.h"
 #include "content/templates/ThumbFitting.h"
 #include "content/wiring/MarkerFitting.h"
 #include "engine/audio/AudioSource.h"
@@ -462,12 +461,6 @@ class Wiring {
 CityCarsSetup::Result CityCarsSetup::Wire(engine::Scene& scene, const Options& options,
                                           const CityUiKit& ui) {
   return Wiring(scene, options, ui).Run();
-}
-
-void CityCarsSetup::FitDrivableCar(engine::SceneObject& root, int thumbLayer) {
-  ThumbFitting::FitCarThumbs(root, thumbLayer);
-  CabinFitting::FitCabin(root, thumbLayer);
-  CabinFitting::FitLamps(root);
 }
 
 }  // namespace game

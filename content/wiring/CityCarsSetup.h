@@ -1,8 +1,8 @@
 // The city wiring of the wallet (the scene's, or a new one), the garage, the interaction, the
 // markers, the HUD controls and the gas stations, for the content to call after CitySetup::Wire
 // (whose walker, car camera and HUDs it completes) while the scene is built. The player's cars come
-// from the car manager's garage spawn, so the content's garage stand-in must not run with it. The
-// car templates the catalogue names should be fitted with FitDrivableCar.
+// from the car manager's garage spawn, so the content's garage stand-in must not run with it; the
+// car templates bring their own thumbs, cabin and lamps.
 #pragma once
 
 #include <cstdint>
@@ -66,9 +66,6 @@ class CityCarsSetup {
   };
 
   static Result Wire(engine::Scene& scene, const Options& options, const CityUiKit& ui);
-  // A drivable car template's interaction and cabin: part thumbs, horn, radio, hazard, gauges,
-  // lamps. Call while the template is being built.
-  static void FitDrivableCar(engine::SceneObject& root, int thumbLayer);
 };
 
 }  // namespace game
