@@ -52,5 +52,13 @@ TEST_F(QualitySettingsTest, LevelsRiseInBias) {
   EXPECT_EQ(QualitySettings::Names().size(), levels.size());
 }
 
+TEST_F(QualitySettingsTest, LevelsAreFoundByNameInAnyCase) {
+  EXPECT_EQ(QualitySettings::Find("Low"), 0);
+  EXPECT_EQ(QualitySettings::Find("uLTRA"), 3);
+  EXPECT_EQ(QualitySettings::Find("Lo"), -1);
+  EXPECT_EQ(QualitySettings::Find(""), -1);
+  EXPECT_EQ(QualitySettings::Find("Plain"), -1);  // the benchmark's baseline, not a setting
+}
+
 }  // namespace
 }  // namespace engine
