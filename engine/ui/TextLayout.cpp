@@ -83,6 +83,24 @@ std::vector<LaidOutLine> LayoutText(const TextMeasurer& m, std::string_view text
   return out;
 }
 
+bool TextFits(const TextMeasurer& m, std::string_view text, const Rect& rect,
+              const TextLayoutSettings& s) {
+  if (text.empty()) {
+    return true;
+  }
+  constexpr float SLACK = 1e-3f;
+  std::vector<std::string> lines = BreakLines(m, text, rect.width, s);
+  for (const std::string& line : lines) {
+    if (m.Width(s.font, line, s.fontSize) > rect.width + SLACK) {
+      return false;
+    }
+  }
+  const float lineHeight = m.LineHeight(s.font, s.fontSize);
+  const float height =
+      static_cast<float>(lines.size() - 1) * lineHeight * s.lineSpacing + lineHeight;
+  return height <= rect.height + SLACK;
+}
+
 Vector2 PreferredTextSize(const TextMeasurer& m, std::string_view text,
                           const TextLayoutSettings& s) {
   if (text.empty()) {

@@ -30,6 +30,10 @@ struct LaidOutLine {
 
 std::vector<LaidOutLine> LayoutText(const TextMeasurer& measurer, std::string_view text,
                                     const Rect& rect, const TextLayoutSettings& settings);
+// Whether every line of the text, laid out with `settings`, lies inside `rect` (a word wider than
+// the rect, or lines past its height, do not).
+bool TextFits(const TextMeasurer& measurer, std::string_view text, const Rect& rect,
+              const TextLayoutSettings& settings);
 // The size the text needs with no wrapping (widest paragraph, all lines).
 Vector2 PreferredTextSize(const TextMeasurer& measurer, std::string_view text,
                           const TextLayoutSettings& settings);

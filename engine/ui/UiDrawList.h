@@ -75,6 +75,9 @@ struct UiDrawItem {
   float fontSize = 0;
   TextAnchor alignment = TextAnchor::UPPER_LEFT;
   std::vector<UiTextLine> lines;
+  // An outline around the glyphs, `outlineWidth` screen pixels wide (0: none).
+  Color outlineColor;
+  float outlineWidth = 0;
 
   std::vector<UiClip> clips;
   bool clipped = false;

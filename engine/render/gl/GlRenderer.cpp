@@ -36,7 +36,7 @@ constexpr float MIN_CASTER_HEIGHT = 0.2f;
 constexpr float SHADOW_NORMAL_OFFSET_TEXELS = 1.5f;
 enum TextureUnit { MAIN_UNIT = 0, SHADOW_UNIT = 1, EMISSION_UNIT = 2 };
 
-enum QuadMode { TEXTURED = 0, GLOW = 1, ALPHA_ONLY = 2 };
+enum QuadMode { TEXTURED = 0, GLOW = 1, ALPHA_ONLY = 2, OUTLINED = 3 };
 
 Vector3 Rgb(Color c) {
   return {c.r, c.g, c.b};
@@ -520,11 +520,21 @@ void GlRenderer::DrawUi(const std::vector<UiDrawList>& lists, const Camera* worl
         }
         for (const UiTextLine& line : item.lines) {
           for (const FontAtlas::PlacedGlyph& g :
-               atlas->Layout(line.text, {line.origin.x, line.origin.y}, item.fontSize)) {
-            quads_->AddQuad(g.screen, g.glyph->uv, item.color, line.origin.z);
+               atlas->Layout(line.text, {line.origin.x, line.origin.y}, item.fontSize, !world)) {
+            quads_->AddQuad(g.screen, g.uv, item.color, line.origin.z);
           }
         }
-        quadProgram_->Set("uMode", ALPHA_ONLY);
+        const bool outlined = item.outlineWidth > 0 && item.outlineColor.a > 0;
+        quadProgram_->Set("uMode", outlined ? OUTLINED : ALPHA_ONLY);
+        if (outlined) {
+          // In texels of the size the glyphs were rasterised at, within their clear border.
+          const float texels = item.outlineWidth *
+                               static_cast<float>(FontAtlas::RasterSize(item.fontSize, !world)) /
+                               std::max(item.fontSize, 1e-3f);
+          quadProgram_->Set("uOutlineRadius",
+                            std::min(texels, static_cast<float>(FontAtlas::PADDING) - 0.5f));
+          quadProgram_->Set("uOutlineColor", item.outlineColor);
+        }
         BindTexture(atlas->AtlasTexture().get());
       }
       if (!quads_->Empty()) {

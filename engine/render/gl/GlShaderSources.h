@@ -195,7 +195,8 @@ void main() {
 )";
 
 // Screen-space quads with colour per vertex: lens flares and the UI overlay. uMode 1 draws a
-// soft round glow instead of sampling; uMode 2 samples alpha only (font atlas).
+// soft round glow instead of sampling; uMode 2 samples alpha only (font atlas); uMode 3 does so
+// too and lays the text over an outline of uOutlineRadius texels in uOutlineColor.
 // An ellipse clip, when set, discards pixels outside it.
 inline constexpr std::string_view QUAD_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
@@ -223,7 +224,20 @@ uniform int uMode;
 uniform int uEllipse;
 uniform vec2 uEllipseCentre;
 uniform vec2 uEllipseRadii;
+uniform vec4 uOutlineColor;
+uniform float uOutlineRadius;
 out vec4 fragColor;
+float Outline(float ink) {
+  vec2 texel = uOutlineRadius / vec2(textureSize(uTexture, 0));
+  float o = ink;
+  for (int i = 0; i < 16; ++i) {
+    float a = 0.3926991 * float(i);
+    vec2 d = vec2(cos(a), sin(a));
+    o = max(o, texture(uTexture, vUv + d * texel).a);
+    o = max(o, texture(uTexture, vUv + d * texel * 0.5).a);
+  }
+  return o;
+}
 void main() {
   if (uEllipse != 0) {
     vec2 d = (vScreen - uEllipseCentre) / max(uEllipseRadii, vec2(1e-3));
@@ -238,6 +252,13 @@ void main() {
     c = vec4(vColor.rgb, vColor.a * glow);
   } else if (uMode == 2) {
     c = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+  } else if (uMode == 3) {
+    float ink = texture(uTexture, vUv).a;
+    float fill = ink * vColor.a;
+    float edge = Outline(ink) * uOutlineColor.a * (1.0 - fill);
+    float alpha = fill + edge;
+    vec3 rgb = alpha > 0.0 ? (vColor.rgb * fill + uOutlineColor.rgb * edge) / alpha : vColor.rgb;
+    c = vec4(rgb, alpha);
   } else {
     c = vColor * texture(uTexture, vUv);
   }

@@ -203,6 +203,47 @@ TEST_F(DrawListTest, TextLinesAreLaidOutByTheMeasurer) {
   EXPECT_EQ(First().lines.size(), 6u);
 }
 
+// Fit to the box: a word wider than the rect or lines past its height overflow; best fit shrinks
+// the font until the text fits, never below its minimum.
+TEST_F(DrawListTest, TextFitsItsRectOrShrinksToFit) {
+  SceneObject& o = ui.Element("label", {0, 0, 60, 24});
+  Text& text = o.AddComponent<Text>();
+  text.fontSize = 10;  // monospace: 5 px per character, lines 12 px
+  struct Case {
+    const char* text;
+    bool fits;
+  };
+  for (const Case& c : {Case{"one two", true}, Case{"one two six", true},
+                        Case{"one two three four five six", false},
+                        Case{"Fahrertuerwarnung", false}, Case{"", true}}) {
+    text.text = c.text;
+    EXPECT_EQ(text.Fits(), c.fits) << c.text;
+  }
+  text.text = "Fahrertuerwarnung";  // 17 characters: fits 60 px from size 7 down
+  text.bestFit = true;
+  text.minFontSize = 6;
+  EXPECT_EQ(text.DrawnFontSize(), 7);
+  EXPECT_TRUE(text.Fits());
+  EXPECT_NEAR(First().fontSize, 7, 1e-4f);
+  text.minFontSize = 8;
+  EXPECT_EQ(text.DrawnFontSize(), 8);
+  EXPECT_FALSE(text.Fits()) << "the minimum stands, and the overflow shows";
+}
+
+TEST_F(DrawListTest, TextOutlineScalesWithTheCanvasAndFades) {
+  ui.canvas->constantScaleFactor = 2;
+  SceneObject& o = ui.Element("label", {10, 10, 100, 20});
+  Text& text = o.AddComponent<Text>();
+  text.text = "hi";
+  EXPECT_EQ(First().outlineWidth, 0) << "no outline unless asked";
+  text.outlineWidth = 1.5f;
+  text.outlineColor = {0, 0, 0, 0.8f};
+  text.color = {1, 1, 1, 0.5f};
+  UiDrawItem item = First();
+  EXPECT_NEAR(item.outlineWidth, 3, 1e-4f);
+  EXPECT_NEAR(item.outlineColor.a, 0.4f, 1e-4f);
+}
+
 TEST_F(DrawListTest, TextScalesWithTheCanvas) {
   ui.canvas->constantScaleFactor = 2;
   SceneObject& o = ui.Element("label", {10, 10, 100, 20});
