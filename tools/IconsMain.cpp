@@ -1,5 +1,6 @@
-// contenticons: draws the car and language icons into the content folder
-// (icons/cars/<id>.png, icons/languages/<Language>.png). The checked-in icons are its output:
+// contenticons: draws the car, language and HUD icons into the content folder
+// (icons/cars/<id>.png, icons/languages/<Language>.png, icons/hud/<name>.png). The checked-in
+// icons are its output:
 // regenerate them with `cmake --build <dir> --target content_icons`.
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/input/Language.h"
 #include "tools/citygen/CityPicture.h"
 #include "tools/icons/ContentIcons.h"
+#include "tools/icons/HudSymbols.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"contenticons: the CityDrive car and language icons"};
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = out;
   std::filesystem::create_directories(root / "cars");
   std::filesystem::create_directories(root / "languages");
+  std::filesystem::create_directories(root / "hud");
   int written = 0;
   auto write = [&](const icons::Icon& icon, const std::filesystem::path& file) {
     if (citygen::WritePngFile(file, icon.width, icon.height, 4, icon.rgba.data())) {
@@ -34,6 +37,11 @@ int main(int argc, char** argv) {
     write(icons::DrawLanguageIcon(language),
           root / "languages" / (std::string(engine::LanguageName(language)) + ".png"));
   }
+  for (content::HudIcon symbol : content::HUD_ICONS) {
+    write(icons::DrawHudSymbol(symbol),
+          root / "hud" / (std::string(content::HudIconName(symbol)) + ".png"));
+  }
   std::cout << "contenticons: " << written << " icons in " << root.string() << "\n";
-  return written == static_cast<int>(content::CarModels().size()) + 3 ? 0 : 1;
+  const size_t expected = content::CarModels().size() + 3 + content::HUD_ICONS.size();
+  return written == static_cast<int>(expected) ? 0 : 1;
 }

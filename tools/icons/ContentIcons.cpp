@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "tools/icons/Convex.h"
+
 namespace icons {
 namespace {
 
@@ -43,23 +45,14 @@ class Painter {
     }
   }
   // A convex polygon, its corners in order (either way round).
-  void Polygon(const std::vector<std::array<float, 2>>& corners, Rgba c) {
+  void Polygon(const Corners& corners, Rgba c) {
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     for (auto [x, y] : corners) {
       x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
     for (int y = static_cast<int>(y0); y <= static_cast<int>(y1); ++y) {
       for (int x = static_cast<int>(x0); x <= static_cast<int>(x1); ++x) {
-        float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-        bool positive = false, negative = false;
-        for (size_t i = 0; i < corners.size(); ++i) {
-          auto [ax, ay] = corners[i];
-          auto [bx, by] = corners[(i + 1) % corners.size()];
-          float cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-          positive |= cross > 0;
-          negative |= cross < 0;
-        }
-        if (!(positive && negative)) {
+        if (InsideConvex(corners, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) {
           Put(x, y, c);
         }
       }

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/resources/Resources.h"
 #include "tools/citygen/CityPicture.h"
+#include "tools/icons/HudSymbols.h"
 
 namespace icons {
 namespace {
@@ -65,6 +68,9 @@ TEST(ContentIconsTest, TheCheckedInIconsAreTheToolsOutput) {
     same(DrawLanguageIcon(language),
          "icons/languages/" + std::string(engine::LanguageName(language)));
   }
+  for (content::HudIcon symbol : content::HUD_ICONS) {
+    same(DrawHudSymbol(symbol), content::HudIconTexture(symbol));
+  }
   std::filesystem::remove(temp);
 }
 
@@ -76,6 +82,35 @@ TEST(ContentIconsTest, FlagsDiffer) {
   EXPECT_NE(german.rgba, spanish.rgba);
   EXPECT_EQ(german.Pixel(german.width / 2, 1), 0x000000FFu);
   EXPECT_EQ(english.Pixel(english.width / 2, english.height / 2), 0xC8102EFFu);
+}
+
+// Every control's symbol is its own picture, white with smooth edges on clear; the blinkers mirror
+// each other.
+TEST(HudSymbolsTest, EverySymbolIsDistinctWhiteAndSmooth) {
+  std::vector<Icon> drawn;
+  for (content::HudIcon symbol : content::HUD_ICONS) {
+    Icon icon = DrawHudSymbol(symbol, 100);
+    const std::string name(content::HudIconName(symbol));
+    EXPECT_GT(Covered(icon), 100 * 100 / 10) << name << " draws too little";
+    EXPECT_EQ(icon.Pixel(0, 0) & 0xFF, 0u) << name << ": the corner is clear";
+    bool partial = false;
+    for (size_t at = 0; at < icon.rgba.size(); at += 4) {
+      EXPECT_EQ(icon.rgba[at], 255) << name;
+      partial |= icon.rgba[at + 3] > 0 && icon.rgba[at + 3] < 255;
+    }
+    EXPECT_TRUE(partial) << name << ": edges are smoothed";
+    for (const Icon& other : drawn) {
+      EXPECT_NE(other.rgba, icon.rgba) << name << " looks like another symbol";
+    }
+    drawn.push_back(std::move(icon));
+  }
+  Icon left = DrawHudSymbol(content::HudIcon::BLINKER_LEFT, 64);
+  Icon right = DrawHudSymbol(content::HudIcon::BLINKER_RIGHT, 64);
+  for (int y = 0; y < 64; y += 7) {
+    for (int x = 0; x < 64; x += 5) {
+      EXPECT_EQ(left.Pixel(x, y), right.Pixel(63 - x, y)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// The symbols of the HUD's controls, drawn by the icon tool into icons/hud/<name>.png (white on
+// clear, tinted by the image showing them).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace content {
+
+enum class HudIcon {
+  BLINKER_LEFT,
+  BLINKER_RIGHT,
+  HAZARD,
+  LOW_BEAM,
+  HIGH_BEAM,
+  HORN,
+  RADIO,
+  DOOR,
+  HOOD,
+  TRUNK,
+  FUEL,
+  NOZZLE,
+  PAUSE,
+  HINT,
+  DISC,
+  RING,
+  ARROW,
+};
+
+inline constexpr std::array<HudIcon, 17> HUD_ICONS = {
+    HudIcon::BLINKER_LEFT, HudIcon::BLINKER_RIGHT, HudIcon::HAZARD, HudIcon::LOW_BEAM,
+    HudIcon::HIGH_BEAM,    HudIcon::HORN,          HudIcon::RADIO,  HudIcon::DOOR,
+    HudIcon::HOOD,         HudIcon::TRUNK,         HudIcon::FUEL,   HudIcon::NOZZLE,
+    HudIcon::PAUSE,        HudIcon::HINT,          HudIcon::DISC,   HudIcon::RING,
+    HudIcon::ARROW};
+
+constexpr std::string_view HudIconName(HudIcon icon) {
+  constexpr std::array<std::string_view, HUD_ICONS.size()> NAMES = {
+      "blinker_left", "blinker_right", "hazard", "low_beam", "high_beam", "horn",
+      "radio",        "door",          "hood",   "trunk",    "fuel",      "nozzle",
+      "pause",        "hint",          "disc",   "ring",     "arrow"};
+  return NAMES[static_cast<size_t>(icon)];
+}
+
+// The texture name a sprite uses.
+inline std::string HudIconTexture(HudIcon icon) {
+  return "icons/hud/" + std::string(HudIconName(icon));
+}
+
+}  // namespace content

@@ -1,0 +1,227 @@
+#include "tools/icons/HudSymbols.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "tools/icons/Convex.h"
+
+namespace icons {
+namespace {
+
+using content::HudIcon;
+
+constexpr float DESIGN = 128;  // every symbol is drawn on a 128 x 128 grid, y down
+constexpr int SAMPLES = 4;     // per pixel and axis
+
+// Shapes painted in order; a later shape covers an earlier one, and one with alpha 0 erases.
+class Symbol {
+ public:
+  using Inside = std::function<bool(float x, float y)>;
+
+  Symbol& Add(Inside inside, float alpha = 1) {
+    shapes_.push_back({std::move(inside), alpha});
+    return *this;
+  }
+  Symbol& Erase(Inside inside) { return Add(std::move(inside), 0); }
+
+  Icon Render(int size) const {
+    Icon icon;
+    icon.width = icon.height = size;
+    icon.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+    const float step = DESIGN / static_cast<float>(size * SAMPLES);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        float sum = 0;
+        for (int sy = 0; sy < SAMPLES; ++sy) {
+          for (int sx = 0; sx < SAMPLES; ++sx) {
+            const float px = (static_cast<float>(x * SAMPLES + sx) + 0.5f) * step;
+            const float py = (static_cast<float>(y * SAMPLES + sy) + 0.5f) * step;
+            float value = 0;
+            for (const Shape& shape : shapes_) {
+              if (shape.inside(px, py)) {
+                value = shape.alpha;
+              }
+            }
+            sum += value;
+          }
+        }
+        const size_t at = (static_cast<size_t>(y) * size + x) * 4;
+        icon.rgba[at] = icon.rgba[at + 1] = icon.rgba[at + 2] = 255;
+        icon.rgba[at + 3] =
+            static_cast<std::uint8_t>(std::lround(sum / (SAMPLES * SAMPLES) * 255.0f));
+      }
+    }
+    return icon;
+  }
+
+ private:
+  struct Shape {
+    Inside inside;
+    float alpha;
+  };
+  std::vector<Shape> shapes_;
+};
+
+Symbol::Inside Polygon(Corners corners) {
+  return [corners = std::move(corners)](float x, float y) { return InsideConvex(corners, x, y); };
+}
+Symbol::Inside Box(float x0, float y0, float x1, float y1) {
+  return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+}
+Symbol::Inside Disc(float cx, float cy, float r) {
+  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+Symbol::Inside Ring(float cx, float cy, float inner, float outer) {
+  return [=](float x, float y) {
+    const float d = std::hypot(x - cx, y - cy);
+    return d >= inner && d <= outer;
+  };
+}
+// A ring between degrees `from` and `to`, counted from +x towards the top.
+Symbol::Inside Arc(float cx, float cy, float inner, float outer, float from, float to) {
+  return [=](float x, float y) {
+    const float d = std::hypot(x - cx, y - cy);
+    const float a = std::atan2(cy - y, x - cx) * 180 / std::numbers::pi_v<float>;
+    return d >= inner && d <= outer && a >= from && a <= to;
+  };
+}
+// A stroke of `width` with round ends.
+Symbol::Inside Line(float x0, float y0, float x1, float y1, float width) {
+  return [=](float x, float y) {
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= width / 2;
+  };
+}
+Symbol::Inside Mirrored(Symbol::Inside inside) {
+  return [inside = std::move(inside)](float x, float y) { return inside(DESIGN - x, y); };
+}
+
+Symbol Arrow(bool right) {
+  Symbol::Inside head = Polygon({{10, 64}, {58, 18}, {58, 110}});
+  Symbol::Inside shaft = Box(56, 46, 116, 82);
+  Symbol s;
+  if (right) {
+    s.Add(Mirrored(std::move(head))).Add(Mirrored(std::move(shaft)));
+  } else {
+    s.Add(std::move(head)).Add(std::move(shaft));
+  }
+  return s;
+}
+
+Symbol Lamp(bool high) {
+  Symbol s;
+  s.Add([](float x, float y) {
+     return x <= 48 && Disc(48, 64, 36)(x, y);
+   }).Add(Box(48, 28, 58, 100));
+  for (int i = 0; i < 4; ++i) {
+    const float y = 34 + static_cast<float>(i) * 20;
+    s.Add(Line(72, y, 116, high ? y : y + 14, 9));
+  }
+  return s;
+}
+
+// A car from the side, nose to the right, with its hood (front) or trunk (back) lid raised.
+Symbol CarWithLid(bool front) {
+  Symbol s;
+  s.Add(Box(8, 60, 120, 92))
+      .Add(Polygon({{32, 62}, {46, 34}, {84, 34}, {98, 62}}))
+      .Erase(Polygon({{44, 58}, {52, 42}, {78, 42}, {86, 58}}))
+      .Add(Box(62, 40, 68, 60))
+      .Erase(Disc(34, 94, 17))
+      .Erase(Disc(96, 94, 17))
+      .Add(Disc(34, 94, 12))
+      .Add(Disc(96, 94, 12));
+  if (front) {
+    s.Erase(Box(100, 52, 128, 66)).Add(Line(98, 60, 122, 26, 8));
+  } else {
+    s.Erase(Box(0, 52, 30, 66)).Add(Line(30, 60, 6, 26, 8));
+  }
+  return s;
+}
+
+Symbol Draw(HudIcon icon) {
+  Symbol s;
+  switch (icon) {
+    case HudIcon::BLINKER_LEFT:
+      return Arrow(false);
+    case HudIcon::BLINKER_RIGHT:
+      return Arrow(true);
+    case HudIcon::HAZARD:
+      s.Add(Polygon({{64, 10}, {122, 112}, {6, 112}}))
+          .Erase(Polygon({{64, 40}, {98, 100}, {30, 100}}));
+      return s;
+    case HudIcon::LOW_BEAM:
+      return Lamp(false);
+    case HudIcon::HIGH_BEAM:
+      return Lamp(true);
+    case HudIcon::HORN:
+      s.Add(Box(12, 50, 36, 78))
+          .Add(Polygon({{34, 56}, {72, 26}, {72, 102}, {34, 72}}))
+          .Add(Arc(72, 64, 18, 27, -40, 40))
+          .Add(Arc(72, 64, 36, 45, -40, 40));
+      return s;
+    case HudIcon::RADIO:
+      s.Add(Disc(42, 96, 17))
+          .Add(Disc(96, 84, 17))
+          .Add(Box(52, 30, 60, 96))
+          .Add(Box(106, 18, 114, 84))
+          .Add(Polygon({{52, 30}, {114, 16}, {114, 34}, {52, 48}}));
+      return s;
+    case HudIcon::DOOR:
+      s.Add(Polygon({{22, 18}, {82, 18}, {112, 56}, {112, 110}, {22, 110}}))
+          .Erase(Polygon({{32, 28}, {78, 28}, {100, 56}, {32, 56}}))
+          .Erase(Box(36, 68, 62, 76));
+      return s;
+    case HudIcon::HOOD:
+      return CarWithLid(true);
+    case HudIcon::TRUNK:
+      return CarWithLid(false);
+    case HudIcon::FUEL:
+      s.Add(Box(22, 20, 74, 108))
+          .Erase(Box(32, 30, 64, 56))
+          .Add(Box(14, 104, 82, 116))
+          .Add(Line(74, 36, 100, 52, 8))
+          .Add(Line(100, 52, 100, 90, 8))
+          .Add(Line(100, 90, 86, 96, 8));
+      return s;
+    case HudIcon::NOZZLE:
+      s.Add(Line(12, 40, 60, 50, 12))
+          .Add(Box(54, 34, 100, 62))
+          .Add(Polygon({{78, 34}, {100, 34}, {114, 102}, {92, 108}}))
+          .Add(Line(66, 68, 78, 90, 8))
+          .Add(Line(78, 90, 90, 90, 8));
+      return s;
+    case HudIcon::PAUSE:
+      s.Add(Box(32, 22, 56, 106)).Add(Box(72, 22, 96, 106));
+      return s;
+    case HudIcon::HINT:
+      s.Add(Disc(64, 50, 34))
+          .Add(Polygon({{44, 70}, {84, 70}, {78, 92}, {50, 92}}))
+          .Add(Box(50, 96, 78, 103))
+          .Add(Box(54, 107, 74, 114));
+      return s;
+    case HudIcon::DISC:
+      s.Add(Disc(64, 64, 62));
+      return s;
+    case HudIcon::RING:
+      s.Add(Disc(64, 64, 62), 0.35f).Add(Ring(64, 64, 55, 62));
+      return s;
+    case HudIcon::ARROW:
+      s.Add(Polygon({{26, 14}, {118, 64}, {26, 114}}))
+          .Erase(Polygon({{26, 14}, {52, 64}, {26, 114}}));
+      return s;
+  }
+  return s;
+}
+
+}  // namespace
+
+Icon DrawHudSymbol(HudIcon symbol, int size) {
+  return Draw(symbol).Render(size);
+}
+
+}  // namespace icons

@@ -1,0 +1,12 @@
+// The HUD's symbols (content/HudIcons.h), drawn as white shapes on clear with smooth edges
+// (4 x 4 samples a pixel), square, rows from the top.
+#pragma once
+
+#include "content/HudIcons.h"
+#include "tools/icons/ContentIcons.h"
+
+namespace icons {
+
+Icon DrawHudSymbol(content::HudIcon symbol, int size = 128);
+
+}  // namespace icons
