@@ -66,6 +66,18 @@ bool GameWindow::WriteScreenshot(const std::string& path) {
   return true;
 }
 
+// Without a working swap interval (a virtual display, a driver that ignores it) the loop would
+// draw as fast as it can: it sleeps out the rest of the display's frame instead.
+void GameWindow::RestUntilNextFrame(std::uint64_t frameStart) const {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double period = 1.0 / static_cast<double>(surface_->RefreshRate());
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+  const double rest = period - spent;
+  if (rest > 0.001) {
+    SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+  }
+}
+
 int GameWindow::Run(engine::Engine& engine, const Options& options, const StopCheck& stop) {
   engine::InputSystem& input = engine.GetOrAddSystem<engine::InputSystem>();
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -73,6 +85,7 @@ int GameWindow::Run(engine::Engine& engine, const Options& options, const StopCh
   int frames = 0;
   bool quit = false;
   while (!quit) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(surface_->Window(), &windowWidth, &windowHeight);
     float pixelScale =
@@ -99,6 +112,7 @@ int GameWindow::Run(engine::Engine& engine, const Options& options, const StopCh
       return 1;
     }
     surface_->SwapBuffers();
+    RestUntilNextFrame(frameStart);
   }
   std::printf("citydrive: %d frames, %.2f s played\n", frames, engine.Clock().gameTime);
   return 0;

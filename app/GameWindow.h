@@ -1,10 +1,12 @@
 // The windowed run of the game: an SDL window with a GL context and the GL renderer, the sound
 // device, and the main loop (events into input, one engine frame per displayed frame at real
-// frame time, or on the fixed step for the demo so that it plays the same every time, swap). With
-// --frames N it stops after N frames; with --screenshot FILE it writes the last frame drawn as a
-// PNG. When no window can be opened the run goes on headless.
+// frame time, or on the fixed step for the demo so that it plays the same every time, swap, and a
+// rest so frames come no faster than the display shows them). With --frames N it stops after N
+// frames; with --screenshot FILE it writes the last frame drawn as a PNG. When no window can be
+// opened the run goes on headless.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/HeadlessLoop.h"
@@ -36,6 +38,7 @@ class GameWindow {
  private:
   void SyncScreenSize(engine::Engine& engine);
   bool WriteScreenshot(const std::string& path);
+  void RestUntilNextFrame(std::uint64_t frameStart) const;
 
   std::unique_ptr<engine::GlSurface> surface_;
   std::unique_ptr<engine::GlRenderer> renderer_;

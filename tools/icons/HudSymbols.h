@@ -1,8 +1,8 @@
-// The HUD's symbols (content/HudIcons.h), drawn as white shapes on clear with smooth edges
+// The HUD's symbols (content/ui/HudIcons.h), drawn as white shapes on clear with smooth edges
 // (4 x 4 samples a pixel), square, rows from the top.
 #pragma once
 
-#include "content/HudIcons.h"
+#include "content/ui/HudIcons.h"
 #include "tools/icons/ContentIcons.h"
 
 namespace icons {

@@ -3,9 +3,51 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// When the window system cannot tell the frame's size, a title bar of about this is kept free.
+constexpr int TITLE_BAR_RESERVE = 40;
+
+// Shrinks the window, keeping its shape, until it fits the desktop's usable area of its display
+// with its title bar and frame, and centres it there.
+void FitToDesktop(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    return;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+    top = TITLE_BAR_RESERVE;
+    left = bottom = right = 0;
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const int roomWidth = usable.w - left - right, roomHeight = usable.h - top - bottom;
+  if (width <= 0 || height <= 0 || (width <= roomWidth && height <= roomHeight)) {
+    return;
+  }
+  const float scale = std::min(static_cast<float>(roomWidth) / static_cast<float>(width),
+                               static_cast<float>(roomHeight) / static_cast<float>(height));
+  const int fittedWidth = std::max(64, static_cast<int>(static_cast<float>(width) * scale));
+  const int fittedHeight = std::max(64, static_cast<int>(static_cast<float>(height) * scale));
+  SDL_SetWindowSize(window, fittedWidth, fittedHeight);
+  SDL_SetWindowPosition(window, usable.x + left + (roomWidth - fittedWidth) / 2,
+                        usable.y + top + (roomHeight - fittedHeight) / 2);
+  Log::Info("GlSurface: " + std::to_string(width) + "x" + std::to_string(height) +
+            " does not fit the desktop (" + std::to_string(roomWidth) + "x" +
+            std::to_string(roomHeight) + " free); the window opens at " +
+            std::to_string(fittedWidth) + "x" + std::to_string(fittedHeight));
+}
+
+}  // namespace
 
 std::unique_ptr<GlSurface> GlSurface::Create(const SurfaceOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -59,6 +101,9 @@ std::unique_ptr<GlSurface> GlSurface::Create(const SurfaceOptions& options) {
     Log::Error(std::string("GlSurface: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     return nullptr;  // the destructor closes the window
   }
+  if (!options.fullscreen) {
+    FitToDesktop(surface->window_);
+  }
   surface->fullscreen_ = options.fullscreen;
   if (multisampled) {
     glEnable(GL_MULTISAMPLE);
@@ -103,6 +148,18 @@ bool GlSurface::SetFullscreen(bool fullscreen) {
   }
   fullscreen_ = fullscreen;
   return true;
+}
+
+float GlSurface::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    return static_cast<float>(mode.refresh_rate);
+  }
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    return static_cast<float>(mode.refresh_rate);
+  }
+  return DEFAULT_REFRESH_RATE;
 }
 
 unsigned GlSurface::WindowId() const {

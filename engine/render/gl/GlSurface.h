@@ -23,6 +23,10 @@ struct SurfaceOptions {
 
 class GlSurface {
  public:
+  static constexpr float DEFAULT_REFRESH_RATE = 60;
+
+  // A window larger than the desktop's free area (title bar and frame counted) opens shrunk to
+  // fit it, keeping its shape.
   static std::unique_ptr<GlSurface> Create(const SurfaceOptions& options);
   ~GlSurface();
   GlSurface(const GlSurface&) = delete;
@@ -38,6 +42,8 @@ class GlSurface {
   bool IsFullscreen() const { return fullscreen_; }
   SDL_Window* Window() const { return window_; }
   unsigned WindowId() const;
+  // Frames a second of the display the window is on (DEFAULT_REFRESH_RATE when unknown).
+  float RefreshRate() const;
   // The GL renderer string, for the log.
   std::string Describe() const;
 
