@@ -38,10 +38,13 @@ int main(int argc, char** argv) {
           root / "languages" / (std::string(engine::LanguageName(language)) + ".png"));
   }
   for (content::HudIcon symbol : content::HUD_ICONS) {
-    write(icons::DrawHudSymbol(symbol),
-          root / "hud" / (std::string(content::HudIconName(symbol)) + ".png"));
+    for (bool onDisc : {false, true}) {
+      const std::string name = std::string(content::HudIconName(symbol)) + (onDisc ? "_disc" : "");
+      write(icons::DrawHudSymbol(symbol, static_cast<int>(content::HUD_ICON_PIXELS), onDisc),
+            root / "hud" / (name + ".png"));
+    }
   }
   std::cout << "contenticons: " << written << " icons in " << root.string() << "\n";
-  const size_t expected = content::CarModels().size() + 3 + content::HUD_ICONS.size();
+  const size_t expected = content::CarModels().size() + 3 + 2 * content::HUD_ICONS.size();
   return written == static_cast<int>(expected) ? 0 : 1;
 }

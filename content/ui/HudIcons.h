@@ -1,5 +1,6 @@
 // The symbols of the HUD's controls, drawn by the icon tool into icons/hud/<name>.png (white on
-// clear, tinted by the image showing them).
+// clear, tinted by the image showing them) and icons/hud/<name>_disc.png (white on a dark disc,
+// for controls over the world).
 #pragma once
 
 #include <array>
@@ -43,9 +44,11 @@ constexpr std::string_view HudIconName(HudIcon icon) {
   return NAMES[static_cast<size_t>(icon)];
 }
 
+inline constexpr float HUD_ICON_PIXELS = 128;
+
 // The texture name a sprite uses.
-inline std::string HudIconTexture(HudIcon icon) {
-  return "icons/hud/" + std::string(HudIconName(icon));
+inline std::string HudIconTexture(HudIcon icon, bool onDisc = false) {
+  return "icons/hud/" + std::string(HudIconName(icon)) + (onDisc ? "_disc" : "");
 }
 
 }  // namespace content

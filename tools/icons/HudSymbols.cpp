@@ -27,34 +27,15 @@ class Symbol {
   }
   Symbol& Erase(Inside inside) { return Add(std::move(inside), 0); }
 
-  Icon Render(int size) const {
-    Icon icon;
-    icon.width = icon.height = size;
-    icon.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
-    const float step = DESIGN / static_cast<float>(size * SAMPLES);
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        float sum = 0;
-        for (int sy = 0; sy < SAMPLES; ++sy) {
-          for (int sx = 0; sx < SAMPLES; ++sx) {
-            const float px = (static_cast<float>(x * SAMPLES + sx) + 0.5f) * step;
-            const float py = (static_cast<float>(y * SAMPLES + sy) + 0.5f) * step;
-            float value = 0;
-            for (const Shape& shape : shapes_) {
-              if (shape.inside(px, py)) {
-                value = shape.alpha;
-              }
-            }
-            sum += value;
-          }
-        }
-        const size_t at = (static_cast<size_t>(y) * size + x) * 4;
-        icon.rgba[at] = icon.rgba[at + 1] = icon.rgba[at + 2] = 255;
-        icon.rgba[at + 3] =
-            static_cast<std::uint8_t>(std::lround(sum / (SAMPLES * SAMPLES) * 255.0f));
+  // The symbol's opacity at a point of the design grid.
+  float At(float x, float y) const {
+    float value = 0;
+    for (const Shape& shape : shapes_) {
+      if (shape.inside(x, y)) {
+        value = shape.alpha;
       }
     }
-    return icon;
+    return value;
   }
 
  private:
@@ -218,10 +199,66 @@ Symbol Draw(HudIcon icon) {
   return s;
 }
 
+struct Sample {
+  float r, g, b, a;  // premultiplied
+};
+
+// Averages SAMPLES x SAMPLES samples of `at` (a point of the design grid to a colour) per pixel.
+template <class At>
+Icon Render(int size, const At& at) {
+  Icon icon;
+  icon.width = icon.height = size;
+  icon.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+  const float step = DESIGN / static_cast<float>(size * SAMPLES);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      Sample sum{0, 0, 0, 0};
+      for (int sy = 0; sy < SAMPLES; ++sy) {
+        for (int sx = 0; sx < SAMPLES; ++sx) {
+          const Sample c = at((static_cast<float>(x * SAMPLES + sx) + 0.5f) * step,
+                              (static_cast<float>(y * SAMPLES + sy) + 0.5f) * step);
+          sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a};
+        }
+      }
+      const float n = SAMPLES * SAMPLES;
+      const size_t pixel = (static_cast<size_t>(y) * size + x) * 4;
+      auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+      };
+      const float alpha = sum.a / n;
+      icon.rgba[pixel] = byte(alpha > 0 ? sum.r / sum.a : 1);
+      icon.rgba[pixel + 1] = byte(alpha > 0 ? sum.g / sum.a : 1);
+      icon.rgba[pixel + 2] = byte(alpha > 0 ? sum.b / sum.a : 1);
+      icon.rgba[pixel + 3] = byte(alpha);
+    }
+  }
+  return icon;
+}
+
+// The symbol on a dark disc, for controls over the world.
+constexpr float DISC_SYMBOL_SCALE = 0.62f;
+constexpr Sample DISC_COLOR{0.1f * 0.8f, 0.11f * 0.8f, 0.13f * 0.8f, 0.8f};
+
 }  // namespace
 
-Icon DrawHudSymbol(HudIcon symbol, int size) {
-  return Draw(symbol).Render(size);
+Icon DrawHudSymbol(HudIcon symbol, int size, bool onDisc) {
+  const Symbol shapes = Draw(symbol);
+  if (!onDisc) {
+    return Render(size, [&](float x, float y) {
+      const float a = shapes.At(x, y);
+      return Sample{a, a, a, a};
+    });
+  }
+  const float centre = DESIGN / 2;
+  return Render(size, [&](float x, float y) {
+    const float a = shapes.At(centre + (x - centre) / DISC_SYMBOL_SCALE,
+                              centre + (y - centre) / DISC_SYMBOL_SCALE);
+    if (a > 0) {
+      return Sample{a, a, a, a};
+    }
+    const bool inDisc = std::hypot(x - centre, y - centre) <= centre - 2;
+    return inDisc ? DISC_COLOR : Sample{0, 0, 0, 0};
+  });
 }
 
 }  // namespace icons

@@ -70,6 +70,7 @@ TEST(ContentIconsTest, TheCheckedInIconsAreTheToolsOutput) {
   }
   for (content::HudIcon symbol : content::HUD_ICONS) {
     same(DrawHudSymbol(symbol), content::HudIconTexture(symbol));
+    same(DrawHudSymbol(symbol, 128, true), content::HudIconTexture(symbol, true));
   }
   std::filesystem::remove(temp);
 }
@@ -104,6 +105,13 @@ TEST(HudSymbolsTest, EverySymbolIsDistinctWhiteAndSmooth) {
     }
     drawn.push_back(std::move(icon));
   }
+  // On its disc a symbol stays white, the disc around it dark and opaque enough to read over the
+  // world.
+  Icon door = DrawHudSymbol(content::HudIcon::DOOR, 64, true);
+  EXPECT_EQ(door.Pixel(32, 32) & 0xFFFFFF00u, 0xFFFFFF00u) << "the door's panel";
+  const std::uint32_t rim = door.Pixel(32, 4);
+  EXPECT_LT(rim >> 24, 64u);
+  EXPECT_GT(rim & 0xFF, 150u);
   Icon left = DrawHudSymbol(content::HudIcon::BLINKER_LEFT, 64);
   Icon right = DrawHudSymbol(content::HudIcon::BLINKER_RIGHT, 64);
   for (int y = 0; y < 64; y += 7) {
