@@ -113,8 +113,8 @@ bool FontAtlas::Rasterise(char32_t codePoint, int pixelSize, Glyph& out) {
   out.uv = Rect::MinMaxRect(
       static_cast<float>(shelfX_) / pw, static_cast<float>(PAGE_HEIGHT - shelfY_ - cellH) / ph,
       static_cast<float>(shelfX_ + cellW) / pw, static_cast<float>(PAGE_HEIGHT - shelfY_) / ph);
-  out.quad = Rect(static_cast<float>(x0 - PADDING), static_cast<float>(-y1 - PADDING),
-                  static_cast<float>(cellW), static_cast<float>(cellH));
+  out.quad = Rect{static_cast<float>(x0 - PADDING), static_cast<float>(-y1 - PADDING),
+                  static_cast<float>(cellW), static_cast<float>(cellH)};
   shelfX_ += cellW;
   shelfHeight_ = std::max(shelfHeight_, cellH);
   return true;
