@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/templates/ThumbFitting.h"
+#include "content/ui/HudParts.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Scene.h"
@@ -99,8 +100,10 @@ void CabinFitting::FitCabin(engine::SceneObject& root, int thumbLayer) {
   const engine::Vector3 wheel = cabin.transform.Find("SteeringWheel")
                                     ? cabin.transform.Find("SteeringWheel")->LocalPosition()
                                     : engine::Vector3{-0.4f, 0.6f, 0.6f};
-  CabinThumb<HornThumb>(cabin, "HornThumb", wheel + engine::Vector3{0, 0.02f, -0.05f}, thumbLayer)
-      .customColor = {1, 0.45f, 0.3f, 1};
+  auto& horn = CabinThumb<HornThumb>(cabin, "HornThumb", wheel + engine::Vector3{0, 0.02f, -0.05f},
+                                     thumbLayer);
+  horn.customColor = {1, 0.45f, 0.3f, 1};
+  horn.buttonSprite = content::HudSprite(content::HudIcon::HORN, true);
 
   // The dashboard sits ahead of the wheel, across the car.
   engine::SceneObject& dashboard = Child(cabin, "Dashboard", wheel + engine::Vector3{0, 0, 0.15f});
@@ -120,10 +123,12 @@ void CabinFitting::FitCabin(engine::SceneObject& root, int thumbLayer) {
   radioThumb.attachedObject = &player;
   radioThumb.controlTemplate = toggle;
   radioThumb.imageColor = {0.5f, 0.6f, 1, 1};
+  radioThumb.buttonSprite = content::HudSprite(content::HudIcon::RADIO, true);
   auto& hazard = CabinThumb<EmergencyThumb>(cabin, "HazardThumb",
                                             {0, wheel.y - 0.02f, wheel.z + 0.12f}, thumbLayer);
   hazard.controlTemplate = toggle;
   hazard.imageColor = {1, 0.3f, 0.25f, 1};
+  hazard.buttonSprite = content::HudSprite(content::HudIcon::HAZARD, true);
 
   auto& gauges = dashboard.AddComponent<Dashboard>();
   gauges.rpm.transform = &Child(dashboard, "RpmNeedle", {-0.08f, 0, 0});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/templates/CarBodyFitting.h"
+#include "content/ui/HudParts.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "engine/ui/Button.h"
@@ -80,6 +81,19 @@ PlayerBehaviour& ThumbFitting::FitScanner(engine::SceneObject& object, float rad
   return scanner;
 }
 
+content::HudIcon ThumbFitting::PartIcon(CarPartType type) {
+  switch (type) {
+    case CarPartType::HOOD:
+      return content::HudIcon::HOOD;
+    case CarPartType::TRUNK:
+      return content::HudIcon::TRUNK;
+    case CarPartType::GAS_TANK:
+      return content::HudIcon::FUEL;
+    default:
+      return content::HudIcon::DOOR;
+  }
+}
+
 engine::Color ThumbFitting::PartColor(std::string_view pivot) {
   if (pivot.starts_with("Door")) {
     return {0.35f, 0.75f, 1.0f, 1};
@@ -118,6 +132,7 @@ void ThumbFitting::FitCarThumbs(engine::SceneObject& root, int thumbLayer) {
     thumb.useCustomColor = true;
     thumb.customColor = PartColor(part.pivot);
     thumb.scale = part.type == CarPartType::GAS_TANK ? 0.8f : 1.0f;
+    thumb.buttonSprite = content::HudSprite(PartIcon(part.type), true);
   }
 }
 

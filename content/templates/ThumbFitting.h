@@ -6,10 +6,12 @@
 
 #include <string_view>
 
+#include "content/ui/HudIcons.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
+#include "game/interaction/CarPartType.h"
 #include "game/interaction/InteractiveCanvas.h"
 #include "game/interaction/PlayerBehaviour.h"
 
@@ -44,6 +46,8 @@ class ThumbFitting {
   static void FitCarThumbs(engine::SceneObject& root, int thumbLayer);
   // The colour of a part's control, so doors, hood, trunk and lid read apart.
   static engine::Color PartColor(std::string_view pivot);
+  // The symbol on a car part's control.
+  static content::HudIcon PartIcon(CarPartType type);
 };
 
 }  // namespace game

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "content/parts/PartBuilder.h"
+#include "content/parts/UiParts.h"
 #include "content/templates/ThumbFitting.h"
+#include "content/ui/HudLayout.h"
+#include "content/ui/HudParts.h"
 #include "content/wiring/MarkerFitting.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
@@ -47,11 +50,10 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr Vector2 HUD_BUTTON_SIZE{160, 64};
-constexpr Vector2 TOGGLE_SIZE{72, 72};
 constexpr engine::Color LABEL_COLOR{1, 1, 1, 1};
-constexpr engine::Color TOGGLE_COLOR{1, 1, 1, 0.35f};
-constexpr engine::Color CHECK_COLOR{1, 0.8f, 0.1f, 1};
+constexpr engine::Color BLINKER_COLOR{0.15f, 0.75f, 0.25f, 0.95f};
+constexpr engine::Color HAZARD_COLOR{0.9f, 0.35f, 0.1f, 0.95f};
+constexpr engine::Color BEAM_COLOR{0.2f, 0.45f, 0.95f, 0.95f};
 constexpr engine::Color WARNING_COLOR{0.85f, 0.1f, 0.1f, 0.85f};
 constexpr engine::Color DIALOG_COLOR{0, 0, 0, 0.7f};
 constexpr engine::Color CAR_PLACE_COLOR{0.2f, 0.6f, 1.0f, 0.6f};
@@ -102,18 +104,13 @@ engine::Text& Label(const CityUiKit& ui, SceneObject& parent, std::string name,
   return text;
 }
 
-// A square toggle with a check mark, worked by `action` keys too.
-engine::Toggle& Toggle(const CityUiKit& ui, SceneObject& parent, std::string name, Vector2 at,
-                       std::string_view action) {
-  engine::Image& face =
-      ui.image(parent, std::move(name), ui.anchored({1, 0}, TOGGLE_SIZE, at), TOGGLE_COLOR);
-  engine::Image& mark = ui.image(face.Owner(), "Check",
-                                 ui.anchored({0.5f, 0.5f}, TOGGLE_SIZE * 0.55f, {}), CHECK_COLOR);
-  mark.raycastTarget = false;
-  auto& toggle = face.Owner().AddComponent<engine::Toggle>();
-  toggle.graphic = &mark;
-  toggle.SetIsOnWithoutNotify(false);
-  face.Owner().AddComponent<engine::TouchEmulator>().action = std::string(action);
+// A round toggle with its symbol, lit while on, worked by `action` keys too.
+engine::Toggle& Toggle(SceneObject& parent, std::string name, int fromRight, content::HudIcon icon,
+                       engine::Color onColor, std::string_view action) {
+  engine::Toggle& toggle = content::AddIconToggle(
+      parent, std::move(name), content::hud::Layout(content::hud::ToggleAt(fromRight)), icon,
+      onColor);
+  toggle.Owner().AddComponent<engine::TouchEmulator>().action = std::string(action);
   return toggle;
 }
 
@@ -128,13 +125,19 @@ PointerEventTrigger& DragSurface(const CityUiKit& ui, SceneObject& hud, engine::
   return surface.Owner().AddComponent<PointerEventTrigger>();
 }
 
-void MoneyLabel(const CityUiKit& ui, SceneObject& hud, PlayerMoney& wallet) {
-  engine::Text& caption =
-      Label(ui, hud, "MoneyCaption", ui.anchored({1, 1}, {160, 30}, {-250, -30}), "ui_money", 22);
-  caption.alignment = engine::TextAnchor::MIDDLE_RIGHT;
-  engine::Text& amount =
-      Label(ui, hud, "Money", ui.anchored({1, 1}, {150, 30}, {-90, -30}), "", 26);
-  amount.alignment = engine::TextAnchor::MIDDLE_LEFT;
+// The balance on a dark panel: the caption at its left, the amount at its right.
+void MoneyLabel(SceneObject& hud, PlayerMoney& wallet) {
+  engine::Image& panel =
+      content::AddPanel(hud, "MoneyPanel", content::hud::Layout(content::hud::MONEY));
+  const Vector2 size = content::hud::MONEY.size;
+  content::AddHudLabel(
+      panel.Owner(), "MoneyCaption",
+      content::Anchored({0, 0.5f}, {size.x * 0.45f, size.y - 8}, {size.x * 0.25f, 0}),
+      CityCarsSetup::MONEY_TEXT, 20, engine::TextAnchor::MIDDLE_LEFT);
+  engine::Text& amount = content::AddHudLabel(
+      panel.Owner(), "Money",
+      content::Anchored({1, 0.5f}, {size.x * 0.5f, size.y - 8}, {-size.x * 0.27f, 0}), "", 26,
+      engine::TextAnchor::MIDDLE_RIGHT);
   wallet.onMoneyUpdate.AddPersistentCall<engine::Text>(
       &amount, [](engine::Text& text, std::string balance) { text.text = std::move(balance); });
 }
@@ -225,17 +228,16 @@ class Wiring {
     SceneObject& root = hud->Owner();
     DragSurface(ui_, root, nullptr)
         .onDrag.AddPersistentListener(Ref<FPSCanvas>(hud), &FPSCanvas::OnDrag);
-    engine::Button& enter =
-        ui_.button(root, "EnterCar", ui_.anchored({1, 0}, HUD_BUTTON_SIZE, {-120, 200}),
-                   CityCarsSetup::ENTER_TEXT);
+    engine::Button& enter = ui_.button(root, "EnterCar", content::hud::Layout(content::hud::ENTER),
+                                       CityCarsSetup::ENTER_TEXT);
     enter.onClick.AddPersistentListener(Ref<FPSCanvas>(hud), &FPSCanvas::OnEnterCarButtonPressed);
     enter.Owner().SetActive(false);
     hud->carEnterButton = &enter;
-    engine::Button& hint = ui_.button(root, "Hint", ui_.anchored({1, 0}, {96, 64}, {-120, 110}),
-                                      CityCarsSetup::HINT_TEXT);
+    engine::Button& hint = content::AddIconButton(
+        root, "Hint", content::hud::Layout(content::hud::HINT), content::HudIcon::HINT);
     hint.onClick.AddPersistentListener(Ref<InteractiveCanvas>(canvas_),
                                        &InteractiveCanvas::HighlightInteractiveElements);
-    MoneyLabel(ui_, root, *result_.wallet);
+    MoneyLabel(root, *result_.wallet);
     RaiseInteractiveUi(root, bus_);
   }
 
@@ -249,48 +251,59 @@ class Wiring {
     DragSurface(ui_, root, &surface)
         .onDrag.AddPersistentListener(Ref<CarCanvas>(hud), &CarCanvas::OnDrag);
     hud->touchImage = surface;
-    engine::Button& exit =
-        ui_.button(root, "ExitCar", ui_.anchored({1, 1}, HUD_BUTTON_SIZE, {-120, -110}),
-                   CityCarsSetup::EXIT_TEXT);
+    engine::Button& exit = ui_.button(root, "ExitCar", content::hud::Layout(content::hud::EXIT),
+                                      CityCarsSetup::EXIT_TEXT);
     exit.onClick.AddPersistentListener(Ref<CarCanvas>(hud), &CarCanvas::OnExitCarButtonPressed);
     exit.Owner().SetActive(false);
     hud->carExitButton = &exit;
-    hud->speedText =
-        &Label(ui_, root, "Speed", ui_.anchored({0.5f, 0}, {200, 60}, {0, 60}), "", 48);
-    hud->odometerText =
-        &Label(ui_, root, "Odometer", ui_.anchored({0.5f, 0}, {200, 30}, {0, 20}), "", 22);
+    // Speed and distance on a dark panel, so they read over white road marks too.
+    engine::Image& readout =
+        content::AddPanel(root, "SpeedPanel", content::hud::Layout(content::hud::SPEED_PANEL));
+    hud->speedText = &content::AddHudLabel(
+        readout.Owner(), "Speed", content::Anchored({0.5f, 1}, {180, 56}, {0, -34}), "", 48);
+    content::AddHudLabel(readout.Owner(), "SpeedUnit",
+                         content::Anchored({0.5f, 0.5f}, {180, 20}, {0, -10}),
+                         CityCarsSetup::SPEED_UNIT_TEXT, 16);
+    hud->odometerText = &content::AddHudLabel(
+        readout.Owner(), "Odometer", content::Anchored({0.5f, 0}, {180, 28}, {0, 20}), "", 22);
 
-    auto toggle = [&](const char* name, float x, std::string_view action,
+    auto toggle = [&](const char* name, int fromRight, content::HudIcon icon, engine::Color lit,
+                      std::string_view action,
                       void (CarCanvas::*request)(bool)) -> engine::Toggle& {
-      engine::Toggle& t = Toggle(ui_, root, name, {x, 330}, action);
+      engine::Toggle& t = Toggle(root, name, fromRight, icon, lit, action);
       t.onValueChanged.AddPersistentListener(Ref<CarCanvas>(hud), request);
       return t;
     };
-    hud->leftToggle =
-        &toggle("LeftBlinker", -400, GameKeys::LEFT_BLINKER, &CarCanvas::OnLeftBlinkerEnabled);
-    hud->rightToggle =
-        &toggle("RightBlinker", -310, GameKeys::RIGHT_BLINKER, &CarCanvas::OnRightBlinkerEnabled);
-    toggle("Hazard", -220, GameKeys::HAZARD, &CarCanvas::OnEmergencyEnabled);
-    hud->lightsToggle = &toggle("Lights", -130, GameKeys::LIGHTS, &CarCanvas::OnLightsEnabled);
+    hud->leftToggle = &toggle("LeftBlinker", 3, content::HudIcon::BLINKER_LEFT, BLINKER_COLOR,
+                              GameKeys::LEFT_BLINKER, &CarCanvas::OnLeftBlinkerEnabled);
+    toggle("Hazard", 2, content::HudIcon::HAZARD, HAZARD_COLOR, GameKeys::HAZARD,
+           &CarCanvas::OnEmergencyEnabled);
+    hud->rightToggle = &toggle("RightBlinker", 1, content::HudIcon::BLINKER_RIGHT, BLINKER_COLOR,
+                               GameKeys::RIGHT_BLINKER, &CarCanvas::OnRightBlinkerEnabled);
+    hud->lightsToggle = &toggle("Lights", 0, content::HudIcon::HIGH_BEAM, BEAM_COLOR,
+                                GameKeys::LIGHTS, &CarCanvas::OnLightsEnabled);
 
-    engine::Button& horn = ui_.button(root, "Horn", ui_.anchored({1, 0}, {120, 64}, {-400, 420}),
-                                      CityCarsSetup::HORN_TEXT);
+    engine::Button& horn = content::AddIconButton(
+        root, "Horn", content::hud::Layout(content::hud::HORN), content::HudIcon::HORN);
     auto& press = horn.Owner().AddComponent<PointerEventTrigger>();
     press.onDown.AddPersistentListener(Ref<CarCanvas>(hud), &CarCanvas::OnHornEnabled, true);
     press.onUp.AddPersistentListener(Ref<CarCanvas>(hud), &CarCanvas::OnHornEnabled, false);
     horn.Owner().AddComponent<engine::TouchEmulator>().action = std::string(GameKeys::HORN);
 
-    engine::Image& warning =
-        ui_.image(root, "DoorWarning", ui_.anchored({0.5f, 1}, {300, 44}, {0, -40}), WARNING_COLOR);
+    engine::Image& warning = ui_.image(
+        root, "DoorWarning", content::hud::Layout(content::hud::DOOR_WARNING), WARNING_COLOR);
     warning.raycastTarget = false;
-    Label(ui_, warning.Owner(), "Text", engine::RectLayout::Stretch(),
-          CityCarsSetup::DOOR_OPEN_TEXT, 24);
+    engine::Text& warningText = content::AddHudLabel(
+        warning.Owner(), "Text",
+        content::Anchored({0.5f, 0.5f}, content::hud::DOOR_WARNING.size - Vector2{16, 6}, {}),
+        CityCarsSetup::DOOR_OPEN_TEXT, 24);
+    warningText.outlineWidth = 0;
     auto& group = warning.Owner().AddComponent<GUIGroup>();
     group.fadeDuration = 0.2f;
     warning.Owner().SetActive(false);
     hud->openedDoorIndicator = &group;
 
-    MoneyLabel(ui_, root, *result_.wallet);
+    MoneyLabel(root, *result_.wallet);
     RaiseInteractiveUi(root, bus_);
   }
 
@@ -343,6 +356,7 @@ class Wiring {
     auto& thumb = thumbObject.AddComponent<ButtonThumb>();
     thumb.useCustomColor = true;
     thumb.customColor = {1, 0.8f, 0.2f, 1};
+    thumb.buttonSprite = content::HudSprite(content::HudIcon::NOZZLE, true);
     thumb.onClick.AddPersistentListener(Ref<GasStation>(&station), &GasStation::OnPistolClick);
     station.pistolThumb = &thumb;
     Hose(root, pump.transform.Find("HoseAnchor"), pistol.transform.Find("HoseAnchor"));
@@ -423,6 +437,7 @@ class Wiring {
     sphere.SetRadius(ThumbFitting::PART_THUMB_RADIUS);
     auto& thumb = spot.AddComponent<ButtonThumb>();
     thumb.attachedObject = &gasPistol;
+    thumb.buttonSprite = content::HudSprite(content::HudIcon::NOZZLE, true);
     gasPistol.onInteract.AddPersistentListener(Ref<GasPistol>(&gasPistol), &GasPistol::Hide);
     thrown.AddComponent<ObjectEvents>().onEnabled.AddPersistentListener(Ref<GasPistol>(&gasPistol),
                                                                         &GasPistol::Reset);

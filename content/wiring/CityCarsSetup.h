@@ -47,9 +47,8 @@ class CityCarsSetup {
   static constexpr std::string_view MONEY_TEXT = "ui_money";
   static constexpr std::string_view ENTER_TEXT = "ui_enter_car";
   static constexpr std::string_view EXIT_TEXT = "ui_exit_car";
-  static constexpr std::string_view HINT_TEXT = "ui_hint";
-  static constexpr std::string_view HORN_TEXT = "ui_horn";
   static constexpr std::string_view DOOR_OPEN_TEXT = "ui_door_open";
+  static constexpr std::string_view SPEED_UNIT_TEXT = "ui_speed";
   static constexpr std::string_view GAS_TITLE_TEXT = "gas_station_title";
   static constexpr std::string_view GAS_OPEN_TANK_TEXT = "gas_open_tank";
   static constexpr std::string_view PAY_TEXT = "ui_pay";

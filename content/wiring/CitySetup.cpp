@@ -4,6 +4,8 @@
 
 #include "content/templates/CarBodyFitting.h"
 #include "content/templates/CarSeatFitting.h"
+#include "content/ui/HudLayout.h"
+#include "content/ui/HudParts.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -34,11 +36,8 @@ using engine::Vector2;
 // The still camera the city is built with gives way to the walker's and the car's.
 constexpr const char* STILL_CAMERA = "Main Camera";
 constexpr int PAUSE_CANVAS_ORDER = 10;
-constexpr Vector2 HUD_BUTTON_SIZE{160, 64};
-constexpr Vector2 JOYSTICK_SIZE{220, 220};
-constexpr Vector2 KNOB_SIZE{90, 90};
-constexpr engine::Color JOYSTICK_BASE_COLOR{1, 1, 1, 0.25f};
-constexpr engine::Color KNOB_COLOR{1, 1, 1, 0.6f};
+constexpr engine::Color JOYSTICK_BASE_COLOR{1, 1, 1, 0.55f};
+constexpr engine::Color KNOB_COLOR{1, 1, 1, 0.75f};
 constexpr engine::Color PANEL_COLOR{0, 0, 0, 0.6f};
 constexpr engine::Color GAUGE_COLOR{0.1f, 0.1f, 0.12f, 0.7f};
 
@@ -64,9 +63,9 @@ T* FindInScene(const engine::Scene& scene) {
 }
 
 // The HUD's pause button, which the back key presses too.
-void PauseButton(const CityUiKit& ui, SceneObject& hud, GamePause& pause) {
-  engine::Button& button = ui.button(
-      hud, "Pause", ui.anchored({1, 1}, HUD_BUTTON_SIZE, {-100, -50}), CitySetup::PAUSE_TEXT);
+void PauseButton(SceneObject& hud, GamePause& pause) {
+  engine::Button& button = content::AddIconButton(
+      hud, "Pause", content::hud::Layout(content::hud::PAUSE), content::HudIcon::PAUSE);
   button.onClick.AddPersistentListener(Ref<GamePause>(&pause), &GamePause::SetPause, true);
   button.Owner().AddComponent<BackButton>();
 }
@@ -142,10 +141,13 @@ class Wiring {
     auto& canvas = hud.AddComponent<FPSCanvas>();
     SceneObject& stick = ui_.element(hud, "Joystick", engine::RectLayout::Stretch());
     auto& joystick = stick.AddComponent<VirtualJoistick>();
-    engine::Image& base = ui_.image(stick, "Base", ui_.anchored({0, 0}, JOYSTICK_SIZE, {200, 180}),
-                                    JOYSTICK_BASE_COLOR);
+    // A round base with a round knob.
+    engine::Image& base =
+        ui_.image(stick, "Base", content::hud::Layout(content::hud::JOYSTICK), JOYSTICK_BASE_COLOR);
+    base.sprite = content::HudSprite(content::HudIcon::RING);
     engine::Image& knob =
-        ui_.image(base.Owner(), "Knob", ui_.anchored({0.5f, 0.5f}, KNOB_SIZE, {}), KNOB_COLOR);
+        ui_.image(base.Owner(), "Knob", content::hud::Layout(content::hud::KNOB_SIZE), KNOB_COLOR);
+    knob.sprite = content::HudSprite(content::HudIcon::DISC);
     knob.raycastTarget = false;
     joystick.joistick = base.Owner().GetComponent<engine::RectTransform>();
     joystick.thumb = knob.Owner().GetComponent<engine::RectTransform>();
@@ -153,7 +155,7 @@ class Wiring {
     auto& keys = base.Owner().AddComponent<engine::TouchEmulator>();
     keys.action = "move";
     keys.mode = engine::TouchEmulationMode::STICK;
-    PauseButton(ui_, hud, *pause_);
+    PauseButton(hud, *pause_);
   }
 
   void CarHud() {
@@ -161,12 +163,19 @@ class Wiring {
     hud.AddComponent<CarCanvas>();
     ui_.element(hud, "Dashboard", engine::RectLayout::Stretch())
         .AddComponent<kits::DashboardInput>();
+    // The fuel gauge, labelled by the pump's symbol.
+    engine::Image& fuelIcon = ui_.image(
+        hud, "FuelIcon", content::hud::Layout(content::hud::FUEL_ICON), content::HUD_SYMBOL_COLOR);
+    fuelIcon.sprite = content::HudSprite(content::HudIcon::FUEL);
+    fuelIcon.raycastTarget = false;
     engine::Image& gauge =
-        ui_.image(hud, "FuelGauge", ui_.anchored({0, 1}, {240, 28}, {150, -40}), GAUGE_COLOR);
+        ui_.image(hud, "FuelGauge", content::hud::Layout(content::hud::FUEL_GAUGE), GAUGE_COLOR);
+    gauge.raycastTarget = false;
     engine::Image& fill =
         ui_.image(gauge.Owner(), "Fill", engine::RectLayout::Stretch(), engine::Color::White());
+    fill.raycastTarget = false;
     CarBodyFitting::FitFuelGauge(gauge.Owner(), fill, nullptr);
-    PauseButton(ui_, hud, *pause_);
+    PauseButton(hud, *pause_);
   }
 
   void PausePanel() {
