@@ -7,7 +7,7 @@
 namespace content {
 namespace {
 
-constexpr std::array<LayerInfo, 18> PLAN = {{
+constexpr std::array<LayerInfo, 19> PLAN = {{
     {layers::DEFAULT, "Default"},
     {layers::GROUND, "Ground"},
     {layers::BUILDINGS, "Buildings"},
@@ -26,9 +26,10 @@ constexpr std::array<LayerInfo, 18> PLAN = {{
     {layers::POLICE_ZONE, "PoliceZone"},
     {layers::PICKUP, "Pickup"},
     {layers::PLACE_ZONE, "PlaceZone"},
+    {layers::CABIN, "Cabin"},
 }};
 
-constexpr std::array<MaskInfo, 10> MASKS = {{
+constexpr std::array<MaskInfo, 11> MASKS = {{
     {"TRIGGER_ONLY", masks::TRIGGER_ONLY, false},
     {"PLAYER", masks::PLAYER, false},
     {"PLAYER_CAR", masks::PLAYER_CAR, false},
@@ -38,6 +39,7 @@ constexpr std::array<MaskInfo, 10> MASKS = {{
     {"OBSTACLES", masks::OBSTACLES, true},
     {"WEAPON", masks::WEAPON, true},
     {"INTERACTION", masks::INTERACTION, false},
+    {"CABIN_INTERACTION", masks::CABIN_INTERACTION, false},
     {"UI", engine::LayerMask::Of(layers::UI), false},
 }};
 

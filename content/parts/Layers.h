@@ -31,6 +31,8 @@ inline constexpr int MISSION_ZONE = 16;  // trigger-only: mission start and fini
 inline constexpr int POLICE_ZONE = 17;   // trigger-only: police post volumes
 inline constexpr int PICKUP = 18;        // trigger-only: world pickups
 inline constexpr int PLACE_ZONE = 19;    // trigger-only: dealer, service, gas station volumes
+inline constexpr int CABIN =
+    20;  // trigger-only: controls only the seated driver reaches (horn, radio)
 }  // namespace layers
 
 struct LayerInfo {
@@ -49,7 +51,7 @@ using engine::LayerMask;
 inline constexpr LayerMask TRIGGER_ONLY =
     LayerMask::Of(layers::WATER) | LayerMask::Of(layers::MISSION_ZONE) |
     LayerMask::Of(layers::POLICE_ZONE) | LayerMask::Of(layers::PICKUP) |
-    LayerMask::Of(layers::PLACE_ZONE);
+    LayerMask::Of(layers::PLACE_ZONE) | LayerMask::Of(layers::CABIN);
 inline constexpr LayerMask PLAYER = LayerMask::Of(layers::PLAYER);
 inline constexpr LayerMask PLAYER_CAR = LayerMask::Of(layers::PLAYER_CAR);
 // The player on foot or in one of their cars: what mission, police, pickup, water and place
@@ -71,6 +73,8 @@ inline constexpr LayerMask WEAPON =
     LayerMask::Of(layers::PEDESTRIAN);
 // What the interaction scanner looks for around the walking player.
 inline constexpr LayerMask INTERACTION = LayerMask::Of(layers::INTERACTIVE);
+// What the seated driver's scanner looks for: the car's part controls and the cabin's.
+inline constexpr LayerMask CABIN_INTERACTION = INTERACTION | LayerMask::Of(layers::CABIN);
 
 static_assert((OBSTACLES.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((WEAPON.bits & TRIGGER_ONLY.bits) == 0);

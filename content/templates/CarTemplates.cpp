@@ -291,7 +291,8 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
     game::CarBodyFitting::FitTankAndOdometer(root, std::string(model.id));
     game::CarSeatFitting::FitSeat(root);
     game::ThumbFitting::FitCarThumbs(root, layers::INTERACTIVE);
-    game::CabinFitting::FitCabin(root, layers::INTERACTIVE);
+    // The cabin's controls only the seated driver's scanner looks at.
+    game::CabinFitting::FitCabin(root, layers::CABIN);
     game::CabinFitting::FitLamps(root);
   }
 }

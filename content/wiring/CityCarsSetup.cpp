@@ -31,6 +31,7 @@
 #include "game/core/TriggerInvoker.h"
 #include "game/interaction/ButtonThumb.h"
 #include "game/interaction/CarCanvas.h"
+#include "game/interaction/DriverReach.h"
 #include "game/interaction/FPSCanvas.h"
 #include "game/interaction/GameKeys.h"
 #include "game/interaction/PointerEventTrigger.h"
@@ -210,13 +211,18 @@ class Wiring {
     canvas_ = &ThumbFitting::FitCanvas(scene_);
     if (FPSInputController* walker = FindIn<FPSInputController>(scene_)) {
       ThumbFitting::FitScanner(walker->Owner(), ThumbFitting::WALKER_SCAN_RADIUS,
-                               engine::LayerMask::Of(options_.playerCarLayer));
+                               engine::LayerMask::Of(options_.playerCarLayer))
+          .interactiveLayer = options_.walkerThumbs;
     }
     // The seated driver reaches the cabin (horn, radio, hazard, the doors) from the camera rig,
-    // which rides on the car.
+    // which rides on the car, while the car stands.
     if (kits::CarCamera* camera = FindIn<kits::CarCamera>(scene_)) {
-      ThumbFitting::FitScanner(camera->Owner(), ThumbFitting::CABIN_SCAN_RADIUS * 0.4f,
-                               engine::LayerMask::Nothing());
+      PlayerBehaviour& driver = ThumbFitting::FitScanner(
+          camera->Owner(), ThumbFitting::CABIN_SCAN_RADIUS * 0.4f, engine::LayerMask::Nothing());
+      driver.interactiveLayer = options_.driverThumbs;
+      auto& reach = camera->Owner().AddComponent<DriverReach>();
+      reach.scanner = &driver;
+      reach.camera = camera;
     }
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/wiring/CitySetup.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector3.h"
@@ -36,6 +37,9 @@ class CityCarsSetup {
     // The place of the gas station itself (a marker shows the way there).
     Pose gasStation;
     int thumbLayer = 0;
+    // What the walker's and the seated driver's scanners look for.
+    engine::LayerMask walkerThumbs = engine::LayerMask::Everything();
+    engine::LayerMask driverThumbs = engine::LayerMask::Everything();
     int playerCarLayer = 0;
     int placeZoneLayer = 0;
     // A first balance that pays a full tank and stays below the cheapest car for money.

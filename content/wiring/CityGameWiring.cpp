@@ -78,6 +78,8 @@ void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
     cars.gasStation = PoseOf(*station);
   }
   cars.thumbLayer = layers::INTERACTIVE;
+  cars.walkerThumbs = masks::INTERACTION;
+  cars.driverThumbs = masks::CABIN_INTERACTION;
   cars.playerCarLayer = layers::PLAYER_CAR;
   cars.placeZoneLayer = layers::PLACE_ZONE;
   cars.cashierTemplate = std::string(PEDESTRIAN_TEMPLATE);
