@@ -1,6 +1,8 @@
 #include "content/ui/HudParts.h"
 
 #include "content/parts/UiParts.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace content {
 
@@ -72,6 +74,30 @@ engine::Text& AddHudLabel(engine::SceneObject& parent, std::string name,
   label.bestFit = true;
   label.minFontSize = MIN_LABEL_SIZE;
   return label;
+}
+
+namespace {
+
+void CollectControls(engine::SceneObject& o, game::KeepOutAreas& out) {
+  for (const engine::Graphic* g : o.GetComponents<engine::Graphic>()) {
+    if (g->color.a > 0) {
+      out.emplace_back(o.GetComponent<engine::RectTransform>());
+      return;
+    }
+  }
+  for (engine::Transform* child : o.transform.Children()) {
+    CollectControls(child->Owner(), out);
+  }
+}
+
+}  // namespace
+
+game::KeepOutAreas HudControls(engine::SceneObject& hud) {
+  game::KeepOutAreas controls;
+  for (engine::Transform* child : hud.transform.Children()) {
+    CollectControls(child->Owner(), controls);
+  }
+  return controls;
 }
 
 }  // namespace content

@@ -15,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/interaction/ScreenKeepOut.h"
 
 namespace content {
 
@@ -41,5 +42,10 @@ engine::Image& AddPanel(engine::SceneObject& parent, std::string name,
 engine::Text& AddHudLabel(engine::SceneObject& parent, std::string name,
                           const engine::RectLayout& layout, std::string_view textId, int fontSize,
                           engine::TextAnchor alignment = engine::TextAnchor::MIDDLE_CENTER);
+
+// The controls of a HUD that a player sees as one thing each, shown or not: the outermost objects
+// with a visible graphic (the clear drag surface is left out). What is drawn over the world keeps
+// off them.
+game::KeepOutAreas HudControls(engine::SceneObject& hud);
 
 }  // namespace content

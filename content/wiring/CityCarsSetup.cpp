@@ -169,6 +169,7 @@ class Wiring {
     markers_ = &MarkerFitting::FitManager(scene_);
     WalkingHud();
     CarHud();
+    KeepOffHuds();
     GasStations();
     return result_;
   }
@@ -311,6 +312,21 @@ class Wiring {
 
     MoneyLabel(root, *result_.wallet);
     RaiseInteractiveUi(root, bus_);
+  }
+
+  // Markers and interaction controls never cover a HUD's controls.
+  void KeepOffHuds() {
+    for (SceneObject* hud :
+         {FindIn<FPSCanvas>(scene_) ? &FindIn<FPSCanvas>(scene_)->Owner() : nullptr,
+          FindIn<CarCanvas>(scene_) ? &FindIn<CarCanvas>(scene_)->Owner() : nullptr}) {
+      if (!hud) {
+        continue;
+      }
+      for (const engine::Ref<engine::RectTransform>& control : content::HudControls(*hud)) {
+        markers_->keepOut.push_back(control);
+        canvas_->keepOut.push_back(control);
+      }
+    }
   }
 
   void GasStations() {

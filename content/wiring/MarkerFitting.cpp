@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/parts/UiParts.h"
+#include "content/ui/HudParts.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -11,19 +13,15 @@ namespace game {
 
 namespace {
 
-engine::Text& Line(engine::SceneObject& label, const char* name, float y, int size,
-                   engine::Color color) {
-  engine::SceneObject& o = label.GetScene().CreateObject(name, &label.transform);
-  auto& rect = o.AddComponent<engine::RectTransform>();
-  rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rect.SetPivot({0.5f, 0.5f});
-  rect.SetSizeDelta({180, static_cast<float>(size) + 8});
-  rect.SetAnchoredPosition({0, y});
-  auto& text = o.AddComponent<engine::Text>();
-  text.fontSize = size;
-  text.alignment = engine::TextAnchor::MIDDLE_CENTER;
+constexpr engine::Vector2 LABEL_SIZE{240, 64};
+constexpr engine::Vector2 ARROW_SIZE{28, 28};
+
+// A line of outlined text, so it reads over the pavement and the sky alike.
+engine::Text& Line(engine::SceneObject& label, const char* name, engine::Vector2 size, float y,
+                   int fontSize, engine::Color color) {
+  engine::Text& text = content::AddHudLabel(
+      label, name, content::Anchored({0.5f, 0.5f}, size, {0, y}), "", fontSize);
   text.color = color;
-  text.raycastTarget = false;
   return text;
 }
 
@@ -31,10 +29,17 @@ void BuildLabel(engine::SceneObject& root) {
   auto& rect = root.AddComponent<engine::RectTransform>();
   rect.SetAnchors({0, 0}, {0, 0});
   rect.SetPivot({0.5f, 0.5f});
-  rect.SetSizeDelta({180, 48});
+  rect.SetSizeDelta(LABEL_SIZE);
   auto& controller = root.AddComponent<CameraTargetController>();
-  controller.titleText = &Line(root, "Title", 10, 18, {1, 0.95f, 0.6f, 1});
-  controller.distanceText = &Line(root, "Distance", -12, 14, {1, 1, 1, 0.9f});
+  // Two lines of title at most, then the distance.
+  controller.titleText = &Line(root, "Title", {LABEL_SIZE.x, 44}, 9, 18, {1, 0.92f, 0.45f, 1});
+  controller.distanceText = &Line(root, "Distance", {LABEL_SIZE.x, 20}, -22, 15, {1, 1, 1, 1});
+  engine::Image& arrow = content::AddImage(
+      root, "Arrow", content::Anchored({0.5f, 0.5f}, ARROW_SIZE), {1, 0.92f, 0.45f, 1});
+  arrow.sprite = content::HudSprite(content::HudIcon::ARROW);
+  arrow.raycastTarget = false;
+  arrow.Owner().SetActive(false);
+  controller.arrow = arrow.Owner().GetComponent<engine::RectTransform>();
 }
 
 }  // namespace

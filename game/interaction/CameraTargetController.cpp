@@ -77,7 +77,39 @@ void CameraTargetController::OnFrame() {
   const engine::Vector2 screen{static_cast<float>(engine::Screen::Width()),
                                static_cast<float>(engine::Screen::Height())};
   correctScreenPos = ScreenPlace(targetScreenPos, behind, screen, screenOffset);
+  const engine::Vector2 edgePlace{correctScreenPos.x, correctScreenPos.y};
+  const engine::Vector2 half =
+      rectTransform ? rectTransform->GetRect().Size() * 0.5f : engine::Vector2{};
+  const engine::Vector2 clear = KeepClear(edgePlace, half, keepOut, screen);
+  correctScreenPos.x = clear.x;
+  correctScreenPos.y = clear.y;
   Owner().transform.SetPosition(correctScreenPos);
+  // Held at the edge: the target is not where the label is.
+  const engine::Vector2 projected{targetScreenPos.x, targetScreenPos.y};
+  const bool held = behind || (projected - edgePlace).Length() > 1;
+  const engine::Vector2 centre = screen * 0.5f;
+  PointArrow(held, behind ? edgePlace - centre : projected - edgePlace);
+}
+
+void CameraTargetController::PointArrow(bool held, engine::Vector2 towards) {
+  engine::RectTransform* pointer = arrow.Get();
+  if (!pointer) {
+    return;
+  }
+  if (pointer->Owner().ActiveSelf() != held) {
+    pointer->Owner().SetActive(held);
+  }
+  if (!held || towards.Length() < 1e-3f) {
+    return;
+  }
+  const engine::Vector2 way = towards.Normalized();
+  const engine::Vector2 half =
+      rectTransform ? rectTransform->GetRect().Size() * 0.5f : engine::Vector2{};
+  // Just outside the label on the target's side.
+  const float reach = std::abs(way.x) * half.x + std::abs(way.y) * half.y + ARROW_GAP;
+  pointer->SetAnchoredPosition(way * reach);
+  pointer->OwnerTransform().SetLocalEulerAngles(
+      {0, 0, std::atan2(way.y, way.x) * 180.0f / 3.14159265f});
 }
 
 void CameraTargetController::OnUiPass() {

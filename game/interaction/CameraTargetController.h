@@ -1,6 +1,8 @@
 // An on-screen label that follows a world target: a title, the distance from the camera, and a
 // place kept inside the screen edges (by the title's size). A target behind the camera is shown
-// on the screen edge on the side where it lies, one straight behind at the bottom edge.
+// on the screen edge on the side where it lies, one straight behind at the bottom edge. A label
+// held at the edge shows its arrow pointing the way to the target; a label never covers the
+// shown HUD controls it is told to keep off.
 #pragma once
 
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/interaction/ScreenKeepOut.h"
 
 namespace game {
 
@@ -35,6 +38,10 @@ class CameraTargetController final : public engine::Component {
   engine::Vector3 correctScreenPos;
   float distance = 0;
   engine::Vector2 screenOffset;
+  // Shown, turned towards the target, while the label is held at the screen edge (image pointing
+  // to +x).
+  engine::Ref<engine::RectTransform> arrow;
+  KeepOutAreas keepOut;
 
   // The title text, or empty without one.
   std::string Title() const;
@@ -47,11 +54,16 @@ class CameraTargetController final : public engine::Component {
   // edges; `behind` when the point is behind the camera.
   static engine::Vector3 ScreenPlace(engine::Vector3 projected, bool behind, engine::Vector2 screen,
                                      engine::Vector2 offset);
+  // Pixels between the label's centre and its arrow's.
+  static constexpr float ARROW_GAP = 18;
 
  protected:
   void OnEnabled() override;
   void OnFrame() override;
   void OnUiPass() override;
+
+ private:
+  void PointArrow(bool held, engine::Vector2 towards);
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@ CameraTargetController* CameraTargetManager::ProjectTransform(engine::SceneObjec
   label.SetActive(true);
   auto* controller = label.GetComponent<CameraTargetController>();
   controller->target = &target;
+  controller->keepOut = keepOut;
   activeTargets.emplace_back(controller);
   return controller;
 }

@@ -18,6 +18,8 @@ class CameraTargetManager final : public engine::Component {
   // A label: a CameraTargetController on the template's root.
   engine::Ref<engine::SceneObject> targetTemplate;
   std::vector<engine::Ref<CameraTargetController>> activeTargets;
+  // The HUD controls every label keeps off.
+  KeepOutAreas keepOut;
 
   // A new label following `target`; null (logged) without a usable template.
   CameraTargetController* ProjectTransform(engine::SceneObject& target);

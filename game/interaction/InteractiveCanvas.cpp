@@ -17,7 +17,8 @@ InteractiveCanvas::InteractiveCanvas(const InteractiveCanvas& other)
     : Component(other),
       defaultTemplate(other.defaultTemplate),
       container(other.container),
-      interactiveUIAlpha(other.interactiveUIAlpha) {}
+      interactiveUIAlpha(other.interactiveUIAlpha),
+      keepOut(other.keepOut) {}
 
 bool InteractiveCanvas::IsThumbShown(const InteractiveThumb& thumb) const {
   return std::any_of(objects.begin(), objects.end(),
@@ -106,6 +107,13 @@ void InteractiveCanvas::OnLateFrame() {
     position = camera->WorldToScreenPoint(world);
     if (engine::Vector3::Dot(cameraTransform.Forward(), world - cameraTransform.Position()) < 0) {
       position.y = belowScreen;
+    } else if (!keepOut.empty()) {
+      const engine::Vector2 clear =
+          KeepClear({position.x, position.y}, control->GetRect().Size() * 0.5f, keepOut,
+                    {static_cast<float>(engine::Screen::Width()),
+                     static_cast<float>(engine::Screen::Height())});
+      position.x = clear.x;
+      position.y = clear.y;
     }
     control->Owner().transform.SetPosition(position);
   }

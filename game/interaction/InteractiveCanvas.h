@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/interaction/ScreenKeepOut.h"
 
 namespace game {
 
@@ -39,6 +40,8 @@ class InteractiveCanvas final : public engine::Component {
   engine::Ref<engine::Canvas> canvas;
   engine::Ref<engine::Camera> activeCamera;
   engine::Vector3 position;
+  // The HUD controls the controls keep off (so none covers a HUD button).
+  KeepOutAreas keepOut;
   std::vector<std::pair<engine::Ref<InteractiveThumb>, engine::Ref<engine::RectTransform>>> objects;
 
   InteractiveCanvas() = default;
