@@ -52,6 +52,9 @@ class CameraTargetTest : public testing::LocalizationFixture {
     auto& distance = world->Create("Distance", &label.transform);
     distance.AddComponent<engine::RectTransform>();
     controller.distanceText = &distance.AddComponent<engine::Text>();
+    auto& arrow = world->Create("Arrow", &label.transform);
+    controller.arrow = &arrow.AddComponent<engine::RectTransform>();
+    arrow.SetActive(false);
     label.SetActive(false);
     auto& manager = managerObject.AddComponent<CameraTargetManager>();
     manager.targetTemplate = &label;
@@ -145,6 +148,54 @@ TEST_F(CameraTargetTest, TargetsOffScreenOrBehindStayInsideTheEdgesOnTheirOwnSid
     EXPECT_FALSE(std::abs(at.x - TITLE_WIDTH) < 1 && std::abs(at.y - TITLE_HEIGHT) < 1) << c.what;
     marker.Owner().SetActive(false);
   }
+}
+
+// A label held at the edge is not where its place is: its arrow shows the way. A label never
+// covers a shown HUD control it keeps off.
+TEST_F(CameraTargetTest, AHeldLabelPointsItsArrowAtThePlaceAndKeepsOffHudControls) {
+  CameraTargetManager& manager = Manager();
+  auto& control = world->Create("Button", &manager.Owner().transform.Parent()->Owner().transform);
+  auto& controlRect = control.AddComponent<engine::RectTransform>();
+  controlRect.SetSizeDelta({200, 100});  // in the middle of the screen
+  manager.keepOut.emplace_back(&controlRect);
+  control.SetActive(false);
+  struct Case {
+    engine::Vector3 position;
+    bool held;
+    float degrees;  // the arrow's turn when held
+    const char* what;
+  };
+  for (const Case& c : {Case{{0, 0, 50}, false, 0, "straight ahead"},
+                        Case{{500, 0, 10}, true, 0, "far right: points right"},
+                        Case{{-500, 0, 10}, true, 180, "far left: points left"},
+                        Case{{0, 0, -50}, true, 270, "straight behind: points down"}}) {
+    CameraTarget& marker = Marker(Place(c.position), "t");
+    world->Step();
+    engine::RectTransform& arrow = *marker.controller->arrow;
+    EXPECT_EQ(arrow.Owner().ActiveSelf(), c.held) << c.what;
+    if (c.held) {
+      EXPECT_NEAR(arrow.OwnerTransform().LocalEulerAngles().z, c.degrees, 0.5f) << c.what;
+      const engine::Vector2 offset = arrow.AnchoredPosition();
+      EXPECT_GT(
+          offset.x * std::cos(c.degrees * 0.0174533f) + offset.y * std::sin(c.degrees * 0.0174533f),
+          0)
+          << c.what << ": the arrow sits on the place's side";
+    }
+    marker.Owner().SetActive(false);
+  }
+
+  control.SetActive(true);
+  CameraTarget& ahead = Marker(Place({0, 0, 50}), "t");
+  world->Step();
+  const engine::Vector2 at = LabelAt(ahead);
+  const engine::Vector2 centre{engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
+  const bool clear = std::abs(at.x - centre.x) >= 100 || std::abs(at.y - centre.y) >= 50;
+  EXPECT_TRUE(clear) << "the label covers the control at " << at.x << "," << at.y;
+  EXPECT_FALSE(ahead.controller->arrow->Owner().ActiveSelf()) << "moved aside, not held";
+  control.SetActive(false);
+  world->Step();
+  EXPECT_NEAR(LabelAt(ahead).x, centre.x, 0.5f) << "a hidden control keeps nothing off";
+  EXPECT_NEAR(LabelAt(ahead).y, centre.y, 0.5f);
 }
 
 TEST_F(CameraTargetTest, DisablingTheObjectRemovesItsLabelAndEnablingMakesANewOne) {
