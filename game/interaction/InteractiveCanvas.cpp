@@ -107,11 +107,14 @@ void InteractiveCanvas::OnLateFrame() {
     position = camera->WorldToScreenPoint(world);
     if (engine::Vector3::Dot(cameraTransform.Forward(), world - cameraTransform.Position()) < 0) {
       position.y = belowScreen;
-    } else if (!keepOut.empty()) {
-      const engine::Vector2 clear =
-          KeepClear({position.x, position.y}, control->GetRect().Size() * 0.5f, keepOut,
-                    {static_cast<float>(engine::Screen::Width()),
-                     static_cast<float>(engine::Screen::Height())});
+    } else {
+      // In view, a control stays whole on the screen and off the HUD's controls.
+      const engine::Vector2 screen{static_cast<float>(engine::Screen::Width()),
+                                   static_cast<float>(engine::Screen::Height())};
+      const engine::Vector2 half = control->GetRect().Size() * 0.5f;
+      position.x = std::clamp(position.x, half.x, std::max(half.x, screen.x - half.x));
+      position.y = std::clamp(position.y, half.y, std::max(half.y, screen.y - half.y));
+      const engine::Vector2 clear = KeepClear({position.x, position.y}, half, keepOut, screen);
       position.x = clear.x;
       position.y = clear.y;
     }
