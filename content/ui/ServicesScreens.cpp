@@ -1,7 +1,9 @@
 #include "content/ui/ServicesScreens.h"
 
 #include "content/parts/UiParts.h"
+#include "engine/core/Engine.h"
 #include "engine/services/GameServices.h"
+#include "game/ui/TextLocalizationManager.h"
 
 namespace content {
 
@@ -11,7 +13,14 @@ engine::ServicesScreenPanel& ServicesScreens::WireMainMenu(engine::SceneObject& 
   // Whichever services are current when tapped: the app installs its own after the menu exists.
   achievements.onClick.AddListener([] { engine::GameServices::Current()->ShowAchievements(); });
   // Made last, so the open panel lies over the rest of the menu.
-  return engine::ServicesScreenPanel::CreateDefault(canvas.transform);
+  engine::ServicesScreenPanel& panel = engine::ServicesScreenPanel::CreateDefault(canvas.transform);
+  // In the player's language, from the game's text tables.
+  panel.lookup = [](std::string_view id) {
+    const auto* texts = engine::FindComponent<game::TextLocalizationManager>();
+    std::optional<std::string> found = texts ? texts->GetRawValue(id) : std::nullopt;
+    return found.value_or(std::string());
+  };
+  return panel;
 }
 
 }  // namespace content

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 ServicesScreenRow AchievementRow(const AchievementState& a, const ServicesScreenLabels& labels) {
-  ServicesScreenRow row{a.title, a.description, {}, a.unlocked};
+  ServicesScreenRow row{a.id, a.title, a.description, {}, a.unlocked};
   if (a.unlocked) {
     row.state = labels.unlocked;
   } else if (a.totalSteps > 0) {
@@ -25,7 +25,7 @@ ServicesScreenRow AchievementRow(const AchievementState& a, const ServicesScreen
 }
 
 ServicesScreenRow BoardRow(const LeaderboardState& b, const ServicesScreenLabels& labels) {
-  ServicesScreenRow row{b.title, {}, labels.noScore, b.hasScore};
+  ServicesScreenRow row{b.id, b.title, {}, labels.noScore, b.hasScore};
   if (b.hasScore) {
     std::array<FormatArg, 1> args{b.bestScore};
     row.state = FormatList(labels.bestScore, args);

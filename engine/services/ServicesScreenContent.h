@@ -22,6 +22,7 @@ struct ServicesScreenLabels {
 };
 
 struct ServicesScreenRow {
+  std::string id;  // of the achievement or board
   std::string title;
   std::string detail;
   std::string state;

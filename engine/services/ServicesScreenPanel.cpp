@@ -67,9 +67,34 @@ void ServicesScreenPanel::OnDisabled() {
   }
 }
 
+void ServicesScreenPanel::Replace(std::string& text, std::string_view id) const {
+  if (std::string found = lookup ? lookup(id) : std::string(); !found.empty()) {
+    text = std::move(found);
+  }
+}
+
+ServicesScreenLabels ServicesScreenPanel::ShownLabels() const {
+  ServicesScreenLabels shown = labels;
+  Replace(shown.achievementsHeading, ACHIEVEMENTS_ID);
+  Replace(shown.leaderboardsHeading, LEADERBOARDS_ID);
+  Replace(shown.unlocked, UNLOCKED_ID);
+  Replace(shown.locked, LOCKED_ID);
+  Replace(shown.steps, STEPS_ID);
+  Replace(shown.progress, PROGRESS_ID);
+  Replace(shown.bestScore, BEST_SCORE_ID);
+  Replace(shown.noScore, NO_SCORE_ID);
+  return shown;
+}
+
 void ServicesScreenPanel::Open(const ServicesScreenRequest& request) {
   const GameServices& services = services_ ? *services_ : *GameServices::Current();
-  content_ = ServicesScreenContent::Build(services, request, labels);
+  content_ = ServicesScreenContent::Build(services, request, ShownLabels());
+  if (lookup) {
+    for (ServicesScreenRow& row : content_.rows) {
+      Replace(row.title, row.id + "_title");
+      Replace(row.detail, row.id + "_description");
+    }
+  }
   if (heading) {
     heading->text = content_.heading;
   }

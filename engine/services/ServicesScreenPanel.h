@@ -4,7 +4,10 @@
 // only while enabled, so one panel in a scene serves every Show call made there.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,6 +33,18 @@ class ServicesScreenPanel final : public Component {
   Ref<RectTransform> rowList;  // rows are made under it
   Ref<Button> closeButton;     // optional
   ServicesScreenLabels labels;
+  // The game's own text for an id, or empty: with it the screens speak the game's language. The
+  // labels are looked up by the ids below, a row's title and detail by "<id>_title" and
+  // "<id>_description"; whatever it lacks stays as the services give it.
+  std::function<std::string(std::string_view id)> lookup;
+  static constexpr std::string_view ACHIEVEMENTS_ID = "services_achievements";
+  static constexpr std::string_view LEADERBOARDS_ID = "services_leaderboards";
+  static constexpr std::string_view UNLOCKED_ID = "services_unlocked";
+  static constexpr std::string_view LOCKED_ID = "services_locked";
+  static constexpr std::string_view STEPS_ID = "services_steps";
+  static constexpr std::string_view PROGRESS_ID = "services_progress";
+  static constexpr std::string_view BEST_SCORE_ID = "services_best_score";
+  static constexpr std::string_view NO_SCORE_ID = "services_no_score";
   float rowHeight = 64;  // at most; rows shrink to fit the list
   int titleFontSize = 22;
   int detailFontSize = 15;
@@ -53,6 +68,8 @@ class ServicesScreenPanel final : public Component {
   void OnDisabled() override;
 
  private:
+  void Replace(std::string& text, std::string_view id) const;
+  ServicesScreenLabels ShownLabels() const;
   void ClearRows();
   void AddRow(const ServicesScreenRow& row, int index, float height);
 

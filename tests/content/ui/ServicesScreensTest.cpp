@@ -1,14 +1,20 @@
-// The main menu's Achievements button opens the game services' screen, which closes again.
+// The main menu's Achievements button opens the game services' screen, which closes again and
+// speaks the player's language.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "content/scenes/MenuScenes.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/ServicesScreenPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ILocalizationManager.h"
 #include "tests/content/ContentTesting.h"
 
 namespace content::testing {
@@ -44,6 +50,30 @@ TEST_F(ServicesScreensTest, TheAchievementsButtonOpensTheScreenOverTheMenu) {
   ASSERT_TRUE(screen->closeButton->Click());
   world.Step();
   EXPECT_FALSE(screen->IsOpen());
+}
+
+// The screen speaks the player's language: its heading and states come from the text tables.
+TEST_F(ServicesScreensTest, TheScreenSpeaksThePlayersLanguage) {
+  engine::Prefs::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
+  game::ILocalizationManager::SetUserLanguage(engine::Language::GERMAN);
+  engine::SceneManager::Current().LoadScene(engine::SceneManager::BuildIndexOf(MAIN_MENU_SCENE));
+  world.Step(2);
+  auto* screen = world.engine.FindComponent<engine::ServicesScreenPanel>(true);
+  ASSERT_TRUE(screen && screen->heading);
+  auto services = engine::GameServices::Current();
+  services->Authenticate([](bool) {});
+  world.Step(2);
+  services->ReportProgress("first_drive", 100);
+  ASSERT_TRUE(
+      world.engine.FindObject("AchievementsButton")->GetComponent<engine::Button>()->Click());
+  world.Step();
+  ASSERT_TRUE(screen->IsOpen());
+  EXPECT_EQ(screen->heading->text, "Erfolge");
+  ASSERT_FALSE(screen->Rows().empty());
+  EXPECT_EQ(screen->Rows()[0]->transform.Find("State")->Owner().GetComponent<engine::Text>()->text,
+            "Freigeschaltet");
+  game::ILocalizationManager::SetUserLanguage(engine::Language::ENGLISH);
+  engine::Prefs::SetCurrent(nullptr);
 }
 
 }  // namespace
