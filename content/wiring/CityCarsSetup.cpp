@@ -437,6 +437,8 @@ class Wiring {
     // Long enough to reach a car's filler; it must not shove the car it is carried to.
     rope.length = HOSE_LENGTH;
     rope.segmentColliders = false;
+    // It lies on the ground and along the car, never through them.
+    rope.blockers = options_.hoseBlockers;
     rope.material = engine::Material::Colored({0.08f, 0.08f, 0.08f, 1}, "Hose");
   }
 

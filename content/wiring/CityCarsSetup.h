@@ -40,6 +40,8 @@ class CityCarsSetup {
     // What the walker's and the seated driver's scanners look for.
     engine::LayerMask walkerThumbs = engine::LayerMask::Everything();
     engine::LayerMask driverThumbs = engine::LayerMask::Everything();
+    // What a pump's hose rests against.
+    engine::LayerMask hoseBlockers = engine::LayerMask::Nothing();
     int playerCarLayer = 0;
     int placeZoneLayer = 0;
     // A first balance that pays a full tank and stays below the cheapest car for money.

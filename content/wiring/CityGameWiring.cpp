@@ -80,6 +80,7 @@ void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
   cars.thumbLayer = layers::INTERACTIVE;
   cars.walkerThumbs = masks::INTERACTION;
   cars.driverThumbs = masks::CABIN_INTERACTION;
+  cars.hoseBlockers = masks::GROUND | masks::CARS;
   cars.playerCarLayer = layers::PLAYER_CAR;
   cars.placeZoneLayer = layers::PLACE_ZONE;
   cars.cashierTemplate = std::string(PEDESTRIAN_TEMPLATE);

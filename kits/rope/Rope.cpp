@@ -1,6 +1,8 @@
 #include "kits/rope/Rope.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -21,6 +23,7 @@ using engine::Vector3;
 namespace {
 
 constexpr int MAX_SEGMENTS = 200;
+constexpr int TUBE_SIDES = 8;
 
 }  // namespace
 
@@ -89,12 +92,76 @@ void Rope::MakeSegments() {
     capsule.SetRadius(0.5f);
     capsule.SetHeight(1);
     capsule.SetEnabled(segmentColliders);
-    if (material) {
-      engine::MeshRenderer::Attach(
-          segment, engine::MeshFactory::Shared(engine::PrimitiveShape::CYLINDER), material);
-    }
     segments_.emplace_back(&segment);
   }
+  if (material) {
+    // A mesh of its own, never one a copied rope shares.
+    tube_ = std::make_shared<engine::Mesh>("Rope");
+    engine::MeshRenderer::Attach(Owner(), tube_, material);
+  }
+}
+
+// Each point moved since `from` comes to rest where it would first have entered a blocker.
+void Rope::Block(const std::vector<Vector3>& from) {
+  if (blockers.bits == 0) {
+    return;
+  }
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+  for (size_t i = 1; i + 1 < points_.size(); ++i) {
+    const Vector3 move = points_[i] - from[i];
+    const float distance = move.Length();
+    if (distance < 1e-5f) {
+      continue;
+    }
+    if (auto hit = physics.Raycast(from[i], move / distance, distance + radius, blockers,
+                                   engine::QueryTriggers::IGNORE)) {
+      points_[i] = hit->point + hit->normal * radius;
+      previous_[i] = points_[i];
+    }
+  }
+}
+
+// Rings of TUBE_SIDES around every point, turned along the rope and carried from ring to ring so
+// the tube does not twist, joined into one mesh in the rope object's space.
+void Rope::BuildTube() {
+  if (!tube_ || points_.size() < 2) {
+    return;
+  }
+  const engine::Transform& own = OwnerTransform();
+  std::vector<Vector3> local(points_.size());
+  for (size_t i = 0; i < points_.size(); ++i) {
+    local[i] = own.InverseTransformPoint(points_[i]);
+  }
+  std::vector<Vector3> vertices, normals;
+  std::vector<engine::Vector2> uvs;
+  std::vector<std::uint32_t> indices;
+  Vector3 side = Vector3::Cross(local.back() - local.front(), Vector3::Up());
+  if (side.SqrLength() < 1e-8f) {
+    side = Vector3::Right();
+  }
+  for (size_t i = 0; i < local.size(); ++i) {
+    const Vector3 along =
+        (local[std::min(i + 1, local.size() - 1)] - local[i == 0 ? 0 : i - 1]).Normalized();
+    // The previous ring's side, made square to this ring's direction.
+    side = (side - along * Vector3::Dot(side, along)).Normalized();
+    const Vector3 up = Vector3::Cross(along, side);
+    for (int k = 0; k < TUBE_SIDES; ++k) {
+      const float angle = 6.2831853f * static_cast<float>(k) / TUBE_SIDES;
+      const Vector3 out = side * std::cos(angle) + up * std::sin(angle);
+      vertices.push_back(local[i] + out * radius);
+      normals.push_back(out);
+      uvs.push_back({static_cast<float>(k) / TUBE_SIDES, static_cast<float>(i)});
+    }
+  }
+  for (size_t i = 0; i + 1 < local.size(); ++i) {
+    for (int k = 0; k < TUBE_SIDES; ++k) {
+      const auto a = static_cast<std::uint32_t>(i * TUBE_SIDES + k);
+      const auto b = static_cast<std::uint32_t>(i * TUBE_SIDES + (k + 1) % TUBE_SIDES);
+      const auto c = a + TUBE_SIDES, d = b + TUBE_SIDES;
+      indices.insert(indices.end(), {a, c, b, b, c, d});
+    }
+  }
+  tube_->SetData(std::move(vertices), std::move(normals), std::move(uvs), std::move(indices));
 }
 
 void Rope::OnPhysicsStep() {
@@ -108,6 +175,7 @@ void Rope::OnPhysicsStep() {
 void Rope::Simulate(float dt) {
   Vector3 step = engine::PhysicsWorld::Current().Gravity() * (dt * dt);
   size_t last = points_.size() - 1;
+  const std::vector<Vector3> before = points_;
   for (size_t i = 1; i < last; ++i) {
     Vector3 swing = (points_[i] - previous_[i]) * damping;
     previous_[i] = points_[i];
@@ -150,6 +218,7 @@ void Rope::Simulate(float dt) {
   points_[last] = ends[1];
   previous_[0] = ends[0];
   previous_[last] = ends[1];
+  Block(before);
 }
 
 void Rope::PlaceSegments() {
@@ -162,6 +231,7 @@ void Rope::PlaceSegments() {
                                                  : Quaternion::Identity();
     segments[i]->transform.SetPositionAndRotation((a + b) * 0.5f, turn);
   }
+  BuildTube();
 }
 
 }  // namespace kits

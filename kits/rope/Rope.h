@@ -1,18 +1,21 @@
 // A verlet rope (a pump's hose) between two anchor transforms. Each physics step its inner
 // points swing under gravity and keep their segment lengths while the two end points follow
-// the anchors. Every segment is a child object ("Segment i") with a capsule collider on a
-// kinematic body, and with a cylinder when a material is given; the segment objects follow the
-// rope after each step. Regenerate rebuilds it straight between the anchors.
+// the anchors; points do not pass through colliders on the `blockers` layers. Every segment is a
+// child object ("Segment i") with a capsule collider on a kinematic body; the segment objects
+// follow the rope after each step. With a material the rope is drawn as one continuous tube
+// through its points, on its own object. Regenerate rebuilds it straight between the anchors.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace kits {
 
@@ -31,6 +34,8 @@ class Rope final : public engine::Component {
   // Share of its swing a point keeps each step.
   float damping = 0.95f;
   bool segmentColliders = true;
+  // Layers the rope's points rest against instead of passing through (ground, car bodies).
+  engine::LayerMask blockers = engine::LayerMask::Nothing();
   std::shared_ptr<engine::Material> material;
 
   // Lays the rope straight from anchor to anchor and remakes its segment objects (their
@@ -50,10 +55,13 @@ class Rope final : public engine::Component {
   void Simulate(float dt);
   void PlaceSegments();
   void MakeSegments();
+  void Block(const std::vector<engine::Vector3>& from);
+  void BuildTube();
 
   std::vector<engine::Vector3> points_;
   std::vector<engine::Vector3> previous_;
   std::vector<engine::Ref<engine::SceneObject>> segments_;
+  std::shared_ptr<engine::Mesh> tube_;
   float segmentLength_ = 0;
 };
 

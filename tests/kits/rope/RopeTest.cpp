@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -124,15 +125,52 @@ TEST_F(RopeTest, ItsSegmentCollidersCanBeFeltAndSwitchedOff) {
   EXPECT_TRUE(physics.Raycast(onHose + Vector3{0, 0, -2}, {0, 0, 1}, 4).has_value());
 }
 
-TEST_F(RopeTest, RegeneratingReplacesTheSegmentsAndMaterialGivesThemCylinders) {
+// Drawn as one tube through every point: no gaps where segments bend, and no segment meshes.
+TEST_F(RopeTest, RegeneratingReplacesTheSegmentsAndMaterialDrawsOneContinuousTube) {
   Attach();
   hose.segmentCount = 5;
   hose.material = std::make_shared<engine::Material>();
   hose.Regenerate();
   EXPECT_EQ(hose.Segments().size(), 5u);
-  Steps(1);  // the old segments go at the end of the frame
+  Steps(10);  // the old segments go at the end of the frame
   EXPECT_EQ(hose.OwnerTransform().ChildCount(), 5);
-  EXPECT_NE(hose.Segments()[0]->GetComponent<engine::MeshRenderer>(), nullptr);
+  EXPECT_EQ(hose.Segments()[0]->GetComponent<engine::MeshRenderer>(), nullptr);
+  auto* renderer = hose.Owner().GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  const engine::Mesh& tube = *renderer->GetMesh();
+  const size_t rings = hose.Points().size();
+  ASSERT_EQ(tube.Vertices().size() % rings, 0u);
+  const size_t sides = tube.Vertices().size() / rings;
+  ASSERT_GE(sides, 6u);
+  EXPECT_EQ(tube.TriangleCount(), static_cast<int>((rings - 1) * sides * 2));
+  // Every ring lies around its point at the rope's radius: the tube follows the sag.
+  for (size_t i = 0; i < rings; ++i) {
+    const Vector3 point = hose.OwnerTransform().InverseTransformPoint(hose.Points()[i]);
+    for (size_t k = 0; k < sides; ++k) {
+      EXPECT_NEAR(Vector3::Distance(tube.Vertices()[i * sides + k], point), hose.radius, 1e-4f);
+    }
+  }
+}
+
+// A point resting against a blocker does not sink through it.
+TEST_F(RopeTest, PointsRestOnBlockersInsteadOfPassingThrough) {
+  auto& floor = world.Create("Floor");
+  floor.transform.SetPosition({0, -0.6f, 0});
+  floor.AddComponent<engine::BoxCollider>().SetSize({20, 0.2f, 20});
+  floor.SetLayer(3);
+  Attach();
+  hose.length = 9;  // sags well below the floor, were the floor not there
+  hose.blockers = engine::LayerMask::Of(3);
+  hose.Regenerate();
+  Steps(200);
+  for (const Vector3& p : hose.Points()) {
+    EXPECT_GE(p.y, -0.5f - 0.01f) << "a point went through the floor";
+  }
+  float lowest = 1e9f;
+  for (const Vector3& p : hose.Points()) {
+    lowest = std::min(lowest, p.y);
+  }
+  EXPECT_LT(lowest, -0.4f) << "the rope lies on the floor";
 }
 
 TEST_F(RopeTest, HiddenItRestsAndWithoutAnchorsItSaysSo) {
