@@ -16,11 +16,20 @@ using content::HudIcon;
 constexpr float DESIGN = 128;  // every symbol is drawn on a 128 x 128 grid, y down
 constexpr int SAMPLES = 4;     // per pixel and axis
 
+// A shape: a test of a point and a box around everything the test accepts (so most points are
+// turned away without the test).
+struct Inside {
+  std::function<bool(float x, float y)> test;
+  float x0 = 0, y0 = 0, x1 = DESIGN, y1 = DESIGN;
+
+  bool operator()(float x, float y) const {
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && test(x, y);
+  }
+};
+
 // Shapes painted in order; a later shape covers an earlier one, and one with alpha 0 erases.
 class Symbol {
  public:
-  using Inside = std::function<bool(float x, float y)>;
-
   Symbol& Add(Inside inside, float alpha = 1) {
     shapes_.push_back({std::move(inside), alpha});
     return *this;
@@ -46,44 +55,67 @@ class Symbol {
   std::vector<Shape> shapes_;
 };
 
-Symbol::Inside Polygon(Corners corners) {
-  return [corners = std::move(corners)](float x, float y) { return InsideConvex(corners, x, y); };
-}
-Symbol::Inside Box(float x0, float y0, float x1, float y1) {
-  return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
-}
-Symbol::Inside Disc(float cx, float cy, float r) {
-  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-Symbol::Inside Ring(float cx, float cy, float inner, float outer) {
-  return [=](float x, float y) {
-    const float d = std::hypot(x - cx, y - cy);
-    return d >= inner && d <= outer;
+Inside Polygon(Corners corners) {
+  Inside shape;
+  shape.x0 = shape.y0 = DESIGN, shape.x1 = shape.y1 = 0;
+  for (auto [x, y] : corners) {
+    shape.x0 = std::min(shape.x0, x), shape.x1 = std::max(shape.x1, x);
+    shape.y0 = std::min(shape.y0, y), shape.y1 = std::max(shape.y1, y);
+  }
+  shape.test = [corners = std::move(corners)](float x, float y) {
+    return InsideConvex(corners, x, y);
   };
+  return shape;
+}
+Inside Box(float x0, float y0, float x1, float y1) {
+  return {[](float, float) { return true; }, x0, y0, x1, y1};
+}
+Inside Disc(float cx, float cy, float r) {
+  return {[=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
+          cx - r, cy - r, cx + r, cy + r};
+}
+Inside Ring(float cx, float cy, float inner, float outer) {
+  return {[=](float x, float y) {
+            const float d = std::hypot(x - cx, y - cy);
+            return d >= inner && d <= outer;
+          },
+          cx - outer, cy - outer, cx + outer, cy + outer};
 }
 // A ring between degrees `from` and `to`, counted from +x towards the top.
-Symbol::Inside Arc(float cx, float cy, float inner, float outer, float from, float to) {
-  return [=](float x, float y) {
-    const float d = std::hypot(x - cx, y - cy);
-    const float a = std::atan2(cy - y, x - cx) * 180 / std::numbers::pi_v<float>;
-    return d >= inner && d <= outer && a >= from && a <= to;
-  };
+Inside Arc(float cx, float cy, float inner, float outer, float from, float to) {
+  return {[=](float x, float y) {
+            const float d = std::hypot(x - cx, y - cy);
+            const float a = std::atan2(cy - y, x - cx) * 180 / std::numbers::pi_v<float>;
+            return d >= inner && d <= outer && a >= from && a <= to;
+          },
+          cx - outer, cy - outer, cx + outer, cy + outer};
 }
 // A stroke of `width` with round ends.
-Symbol::Inside Line(float x0, float y0, float x1, float y1, float width) {
-  return [=](float x, float y) {
-    const float dx = x1 - x0, dy = y1 - y0;
-    const float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= width / 2;
-  };
+Inside Line(float x0, float y0, float x1, float y1, float width) {
+  return {[=](float x, float y) {
+            const float dx = x1 - x0, dy = y1 - y0;
+            const float t =
+                std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= width / 2;
+          },
+          std::min(x0, x1) - width / 2, std::min(y0, y1) - width / 2, std::max(x0, x1) + width / 2,
+          std::max(y0, y1) + width / 2};
 }
-Symbol::Inside Mirrored(Symbol::Inside inside) {
-  return [inside = std::move(inside)](float x, float y) { return inside(DESIGN - x, y); };
+Inside Mirrored(Inside inside) {
+  Inside mirrored{nullptr, DESIGN - inside.x1, inside.y0, DESIGN - inside.x0, inside.y1};
+  mirrored.test = [inside = std::move(inside)](float x, float y) { return inside(DESIGN - x, y); };
+  return mirrored;
+}
+// The part of a shape inside a box.
+Inside Clipped(Inside inside, float x0, float y0, float x1, float y1) {
+  inside.x0 = std::max(inside.x0, x0), inside.y0 = std::max(inside.y0, y0);
+  inside.x1 = std::min(inside.x1, x1), inside.y1 = std::min(inside.y1, y1);
+  return inside;
 }
 
 Symbol Arrow(bool right) {
-  Symbol::Inside head = Polygon({{10, 64}, {58, 18}, {58, 110}});
-  Symbol::Inside shaft = Box(56, 46, 116, 82);
+  Inside head = Polygon({{10, 64}, {58, 18}, {58, 110}});
+  Inside shaft = Box(56, 46, 116, 82);
   Symbol s;
   if (right) {
     s.Add(Mirrored(std::move(head))).Add(Mirrored(std::move(shaft)));
@@ -95,9 +127,7 @@ Symbol Arrow(bool right) {
 
 Symbol Lamp(bool high) {
   Symbol s;
-  s.Add([](float x, float y) {
-     return x <= 48 && Disc(48, 64, 36)(x, y);
-   }).Add(Box(48, 28, 58, 100));
+  s.Add(Clipped(Disc(48, 64, 36), 0, 0, 48, DESIGN)).Add(Box(48, 28, 58, 100));
   for (int i = 0; i < 4; ++i) {
     const float y = 34 + static_cast<float>(i) * 20;
     s.Add(Line(72, y, 116, high ? y : y + 14, 9));

@@ -81,6 +81,11 @@ class HudLayoutTest : public ContentTest {
     engine::SceneManager::Current().LoadScene(scene);
     world.Step(3);
   }
+  // The canvases scale to the new screen on the next UI pass.
+  void Resize(ScreenSize size) {
+    engine::InputSystem::Current().SetScreenSize(size.width, size.height);
+    world.Step();
+  }
 
   // Both HUDs up at once, with everything they show only sometimes, and nothing switching them.
   void ShowEverything() {
@@ -138,10 +143,10 @@ class HudLayoutTest : public ContentTest {
 };
 
 TEST_F(HudLayoutTest, NoTwoControlsOfAHudOverlapOnAnyScreen) {
-  const int city = engine::SceneManager::BuildIndexOf("City");
+  Load(engine::SceneManager::BuildIndexOf("City"), SCREENS[0]);
   for (ScreenSize size : SCREENS) {
     SCOPED_TRACE(SizeName(size));
-    Load(city, size);
+    Resize(size);
     ShowEverything();
     for (const char* hudName : {"WalkingHud", "CarHud"}) {
       std::vector<engine::SceneObject*> huds = Named(hudName);
@@ -170,13 +175,14 @@ TEST_F(HudLayoutTest, NoTwoControlsOfAHudOverlapOnAnyScreen) {
 }
 
 TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguageOnEveryScreen) {
-  for (engine::Language language : LANGUAGES) {
+  for (int scene = 0; scene < engine::SceneManager::SceneCount(); ++scene) {
+    Load(scene, SCREENS[0]);
     for (ScreenSize size : SCREENS) {
-      for (int scene = 0; scene < engine::SceneManager::SceneCount(); ++scene) {
+      for (engine::Language language : LANGUAGES) {
         SCOPED_TRACE(std::string(engine::LanguageName(language)) + " " + SizeName(size) +
                      " scene " + std::to_string(scene));
         game::ILocalizationManager::SetUserLanguage(language);
-        Load(scene, size);
+        Resize(size);
         ShowEverything();
         int checked = 0;
         for (auto* label : world.engine.FindComponents<game::TextLocalizableEntity>()) {

@@ -90,9 +90,9 @@ TEST(ContentIconsTest, FlagsDiffer) {
 TEST(HudSymbolsTest, EverySymbolIsDistinctWhiteAndSmooth) {
   std::vector<Icon> drawn;
   for (content::HudIcon symbol : content::HUD_ICONS) {
-    Icon icon = DrawHudSymbol(symbol, 100);
+    Icon icon = DrawHudSymbol(symbol, 72);
     const std::string name(content::HudIconName(symbol));
-    EXPECT_GT(Covered(icon), 100 * 100 / 10) << name << " draws too little";
+    EXPECT_GT(Covered(icon), 72 * 72 / 10) << name << " draws too little";
     EXPECT_EQ(icon.Pixel(0, 0) & 0xFF, 0u) << name << ": the corner is clear";
     bool partial = false;
     for (size_t at = 0; at < icon.rgba.size(); at += 4) {
