@@ -80,7 +80,7 @@ void CameraTargetController::OnFrame() {
   const engine::Vector2 edgePlace{correctScreenPos.x, correctScreenPos.y};
   const engine::Vector2 half =
       rectTransform ? rectTransform->GetRect().Size() * 0.5f : engine::Vector2{};
-  const engine::Vector2 clear = KeepClear(edgePlace, half, keepOut, screen);
+  const engine::Vector2 clear = KeepClear(edgePlace, half, AreasToKeepOff(), screen);
   correctScreenPos.x = clear.x;
   correctScreenPos.y = clear.y;
   Owner().transform.SetPosition(correctScreenPos);
@@ -89,6 +89,25 @@ void CameraTargetController::OnFrame() {
   const bool held = behind || (projected - edgePlace).Length() > 1;
   const engine::Vector2 centre = screen * 0.5f;
   PointArrow(held, behind ? edgePlace - centre : projected - edgePlace);
+}
+
+// The HUD's controls, and the labels placed before this one this frame (its earlier siblings), so
+// two labels held at one edge stand apart.
+KeepOutAreas CameraTargetController::AreasToKeepOff() const {
+  KeepOutAreas areas = keepOut;
+  const engine::Transform* parent = OwnerTransform().Parent();
+  if (!parent) {
+    return areas;
+  }
+  for (const engine::Transform* sibling : parent->Children()) {
+    if (sibling == &OwnerTransform()) {
+      break;
+    }
+    if (sibling->Owner().GetComponent<CameraTargetController>()) {
+      areas.emplace_back(sibling->Owner().GetComponent<engine::RectTransform>());
+    }
+  }
+  return areas;
 }
 
 void CameraTargetController::PointArrow(bool held, engine::Vector2 towards) {

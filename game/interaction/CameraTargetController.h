@@ -64,6 +64,7 @@ class CameraTargetController final : public engine::Component {
 
  private:
   void PointArrow(bool held, engine::Vector2 towards);
+  KeepOutAreas AreasToKeepOff() const;
 };
 
 }  // namespace game
