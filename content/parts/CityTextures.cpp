@@ -266,6 +266,14 @@ Color LightPool(float u, float v) {
   return {1, 1, 1, fade * fade};
 }
 
+// Darkest under the middle, fading out towards a rounded rectangle's edge.
+Color ContactShadow(float u, float v) {
+  float x = std::abs(u * 2 - 1), y = std::abs(v * 2 - 1);
+  float edge = std::pow(std::pow(x, 4.0f) + std::pow(y, 4.0f), 0.25f);
+  float fade = std::clamp((1 - edge) / 0.6f, 0.0f, 1.0f);
+  return {1, 1, 1, fade * fade * (3 - 2 * fade)};
+}
+
 Color TreeCrown(float u, float v) {
   float leaves = Fbm(u, v, 16, 3, 121);
   return Mix(Rgb(44, 84, 40), Rgb(96, 140, 64), leaves);
@@ -296,6 +304,7 @@ std::vector<Recipe> Recipes() {
       {"Rim", {1, 1}, 64, 64, Rim},
       {"TreeCrown", {1, 1}, 64, 64, TreeCrown},
       {"LightPool", {1, 1}, 64, 64, LightPool},
+      {"ContactShadow", {1, 1}, 64, 64, ContactShadow},
       {"Bark", {1, 1}, 32, 32, Bark},
   };
   for (int i = 0; i < CityTextures::FACADE_STYLES; ++i) {

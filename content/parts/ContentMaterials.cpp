@@ -50,6 +50,7 @@ const Definition DEFINITIONS[] = {
     {"LampPole", Rgb(60, 62, 66)},
     {"LampHead", Rgb(255, 240, 200), Rgb(40, 36, 28)},
     {"LightPool", Rgb(255, 214, 150, 150), engine::Color::Black(), "Unlit/Transparent"},
+    {"ContactShadow", Rgb(0, 0, 0, 190), engine::Color::Black(), "Unlit/Transparent"},
     {"TreeTrunk", Rgb(92, 64, 40)},
     {"TreeCrown", FromPalette(palette::TREE_CROWN)},
     {"Glass", Rgb(40, 55, 70, 150), engine::Color::Black(), "Standard (Transparent)", 0.95f},
@@ -99,6 +100,7 @@ const Look LOOKS[] = {
     {"Rim", "Rim", {}},
     {"TreeCrown", "TreeCrown", {}},
     {"TreeTrunk", "Bark", {}},
+    {"ContactShadow", "ContactShadow", {}},
 };
 
 void Dress(engine::Material& material, std::string_view texture, std::string_view emissionMap) {

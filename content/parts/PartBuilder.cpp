@@ -61,4 +61,11 @@ engine::SceneObject& AddFloorMark(engine::SceneObject& parent, engine::Vector2 s
   return mark;
 }
 
+engine::SceneObject& AddContactShadow(engine::SceneObject& parent, engine::Vector2 size) {
+  engine::SceneObject& patch = AddPart(parent, "ContactShadow", {0, 0.03f, 0});
+  patch.transform.SetLocalScale({size.x, 1, size.y});
+  Draw(patch, engine::MeshFactory::Shared(engine::PrimitiveShape::PLANE), "ContactShadow");
+  return patch;
+}
+
 }  // namespace content

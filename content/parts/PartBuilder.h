@@ -40,5 +40,8 @@ engine::SceneObject& AddCylinder(engine::SceneObject& parent, std::string name,
 // A flat mark of `size` (x, z) on the ground below `parent`, `height` below its origin.
 engine::SceneObject& AddFloorMark(engine::SceneObject& parent, engine::Vector2 size,
                                   engine::Color color, float height);
+// A soft dark patch of `size` (x, z) on the ground under `parent`'s origin, so what stands there
+// sits on the ground even where no shadow map reaches.
+engine::SceneObject& AddContactShadow(engine::SceneObject& parent, engine::Vector2 size);
 
 }  // namespace content

@@ -230,6 +230,7 @@ void BuildBody(SceneObject& root, const CarModel& model) {
   AddBox(root, "NumberPlateRear", {0, c + h * 0.35f, -l / 2 - 0.015f}, {0.52f, 0.12f, 0.02f},
          "NumberPlate");
   AddPart(root, "GetOutPoint", {-(w / 2 + 1.0f), 0, frontEdge - frontDoor / 2});
+  AddContactShadow(root, {w + 0.5f, l + 0.6f});
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ void BuildPedestrian(SceneObject& root) {
     SceneObject& foot = AddPart(lowerLeg, s + "Foot", {0, -0.4f, 0});
     AddBox(foot, "Mesh", {0, -0.04f, 0.06f}, {0.11f, 0.08f, 0.26f}, "Shoes");
   }
+  AddContactShadow(root, {0.9f, 0.9f});
 }
 
 // The trailer's root is its tow eye, which snaps onto a car's hitch; the deck lies behind it.

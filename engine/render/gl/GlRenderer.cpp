@@ -376,7 +376,8 @@ void GlRenderer::DrawMesh(const RenderSystem& frame, const Camera& camera, const
   p.Set("uLit", lit ? 1 : 0);
   p.Set("uEmission", lit ? Rgb(m.GetColor(Material::EMISSION_COLOR)) : Vector3::Zero());
   p.Set("uGlossiness", m.GetFloat("_Glossiness"));
-  bool textured = Level().textures;
+  // A blended surface's texture is its shape (a soft patch, a light's pool): always kept.
+  bool textured = Level().textures || RenderQueue::IsBlended(draw.queue);
   BindTexture(textured ? m.GetTexture(Material::MAIN_TEXTURE).get() : nullptr, MAIN_UNIT);
   if (lit) {
     BindTexture(textured ? m.GetTexture(Material::EMISSION_MAP).get() : nullptr, EMISSION_UNIT);
