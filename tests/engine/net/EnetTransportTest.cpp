@@ -111,9 +111,10 @@ TEST_P(EnetTransportTest, TwoClientsMeetAndSeeEachOthersPropertiesAndCalls) {
   ASSERT_TRUE(PollUntil([&] {
     return b->client.FindPlayer(1).CustomProperties().GetText("nickname") == "Ann" &&
            a->client.Room()->CustomProperties().GetInt("weather") == 2 &&
-           b->Heard("call:Chat:1:text \"hello\":player 2");
-  }));
-  EXPECT_TRUE(a->Heard("call:Chat:1:text \"hello\":player 2")) << "the sender hears its own call";
+           b->Heard("call:Chat:1:text \"hello\":player 2") &&
+           // Through the relay the sender's own copy may come after the other's.
+           a->Heard("call:Chat:1:text \"hello\":player 2");
+  })) << "both hear the call, the sender its own too";
 }
 
 TEST_P(EnetTransportTest, TheMasterPassesOnWhenTheMasterDrops) {
