@@ -76,6 +76,14 @@ long ServerProcess::ResidentKb() const {
   return 0;
 }
 
+void ServerProcess::Kill() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+    exited_ = true;
+  }
+}
+
 int ServerProcess::Stop() {
   if (pid_ > 0 && !exited_) {
     kill(pid_, SIGTERM);

@@ -27,6 +27,8 @@ class ServerProcess {
   long ResidentKb() const;
   // SIGTERM and wait; the exit status as waitpid gives it (0: a clean stop).
   int Stop();
+  // SIGKILL and wait: a crash, with no goodbye to anyone.
+  void Kill();
 
  private:
   pid_t pid_ = -1;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/EmbeddedServer.h"
 #include "engine/net/EnetServerHost.h"
+#include "engine/net/redis/RedisRoomDirectory.h"
 #include "game/online/OnlineVersion.h"
 #include "game/online/RemoteCallNames.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   std::string bind = "127.0.0.1";
   uint16_t port = engine::EmbeddedServer::DEFAULT_PORT;
   std::string logFile;
+  std::string directoryUrl;
+  std::string advertise;
 
   CLI::App app{"citydrive-server: the room server of CityDrive's online modes"};
   app.set_version_flag("--version", std::string("citydrive-server ") + CITYDRIVE_VERSION);
@@ -59,7 +62,27 @@ int main(int argc, char** argv) {
                  "an operation name that may be called remotely, beside the game's own "
                  "(repeatable)");
   app.add_option("--log-file", logFile, "also append the log to this file");
+  app.add_option("--directory", directoryUrl,
+                 "share rooms with the other servers listed in this room directory "
+                 "(redis://HOST:PORT; default: this server's rooms only)");
+  app.add_option("--advertise", advertise,
+                 "the host players reach this server at, as listed in the directory "
+                 "(default: the bind address, or 127.0.0.1 when it binds every interface)");
   CLI11_PARSE(app, argc, argv);
+
+  std::unique_ptr<engine::RedisRoomDirectory> directory;
+  if (!directoryUrl.empty()) {
+    std::string error;
+    auto address = engine::RedisRoomDirectory::ParseUrl(directoryUrl, error);
+    if (!address) {
+      std::cerr << "citydrive-server: --directory: " << error << "\n";
+      return 1;
+    }
+    directory = std::make_unique<engine::RedisRoomDirectory>(*address);
+  }
+  if (advertise.empty()) {
+    advertise = bind == "0.0.0.0" ? "127.0.0.1" : bind;
+  }
 
   std::ofstream log;
   std::mutex logMutex;
@@ -95,6 +118,9 @@ int main(int argc, char** argv) {
       engine::Log::RemoveSink(sink);
     }
     return 1;
+  }
+  if (directory) {
+    host.Server().UseDirectory(*directory, advertise, host.Port());
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);

@@ -193,6 +193,7 @@ void EnetServerHost::Service(int timeoutMs) {
     impl_->nextQueueCheck = Clock::now() + std::chrono::milliseconds(100);
     impl_->CutStalled();
   }
+  impl_->server.Heartbeat();
   enet_host_flush(host);
   if (measure && received > 0) {
     // Every packet of the batch waits for the same flush.

@@ -78,6 +78,13 @@ void NetworkClient::Disconnect() {
   state_ = ClientState::DISCONNECTED;
   pendingEnd_ = DisconnectCause::CLIENT_DISCONNECT;
   ClearRoom();
+  ForgetRequest();
+}
+
+void NetworkClient::ForgetRequest() {
+  request_.reset();
+  redirected_.reset();
+  redirectedFrom_ = 0;
 }
 
 void NetworkClient::ConnectionEnded(DisconnectCause cause, const Handler& handler) {
@@ -86,6 +93,7 @@ void NetworkClient::ConnectionEnded(DisconnectCause cause, const Handler& handle
   lastCause_ = cause;
   state_ = ClientState::DISCONNECTED;
   ClearRoom();
+  ForgetRequest();
   Log::Info(std::string("net: connection ended: ") + DisconnectCauseName(cause));
   if (cause != DisconnectCause::CLIENT_DISCONNECT) {
     ClientEvent failed;
@@ -161,7 +169,12 @@ void NetworkClient::Apply(const wire::WireMessage& message, const Handler& handl
   bool roomTraffic = state_ == ClientState::IN_ROOM || state_ == ClientState::LEAVING;
 
   if (std::get_if<wire::Welcome>(&message)) {
-    if (state_ == ClientState::CONNECTING) {
+    if (state_ == ClientState::JOINING && redirected_) {
+      Log::Info("net: connected to " + target_.host + ":" + std::to_string(target_.port) +
+                ", which holds the room");
+      Send(*redirected_);
+      redirected_.reset();
+    } else if (state_ == ClientState::CONNECTING) {
       state_ = ClientState::ON_MASTER;
       Log::Info("net: connected to " + target_.host + ":" + std::to_string(target_.port));
       Emit(handler, {.kind = Kind::CONNECTED_TO_MASTER});
@@ -219,23 +232,30 @@ void NetworkClient::Apply(const wire::WireMessage& message, const Handler& handl
     ownViews_.clear();
     nextView_ = 1;
     state_ = ClientState::IN_ROOM;
+    request_.reset();
+    redirectedFrom_ = 0;
     if (!resync.Empty()) {
       Send(wire::SetPlayerProperties{local_->actor, resync});
     }
     Log::Info("net: joined " + room_.ToString() + " as actor " + std::to_string(local_->actor));
     Emit(handler, {.kind = Kind::JOINED_ROOM});
+  } else if (auto* redirect = std::get_if<wire::Redirect>(&message)) {
+    FollowRedirect(*redirect, handler);
   } else if (auto* failed = std::get_if<wire::OperationFailed>(&message)) {
     if (state_ != ClientState::JOINING) {
       return;
     }
     state_ = ClientState::ON_MASTER;
+    int32_t operation = redirectedFrom_ ? redirectedFrom_ : failed->operation;
+    redirectedFrom_ = 0;
+    request_.reset();
     if (failed->code == static_cast<int32_t>(ErrorCode::VERSION_MISMATCH)) {
       Log::Warning("net: " + failed->text);
     }
     Kind kind = Kind::JOIN_ROOM_FAILED;
-    if (failed->operation == static_cast<int32_t>(RoomOperation::JOIN_RANDOM)) {
+    if (operation == static_cast<int32_t>(RoomOperation::JOIN_RANDOM)) {
       kind = Kind::JOIN_RANDOM_FAILED;
-    } else if (failed->operation == static_cast<int32_t>(RoomOperation::CREATE)) {
+    } else if (operation == static_cast<int32_t>(RoomOperation::CREATE)) {
       kind = Kind::CREATE_ROOM_FAILED;
     }
     Emit(handler,
@@ -324,6 +344,42 @@ void NetworkClient::Apply(const wire::WireMessage& message, const Handler& handl
   }
 }
 
+void NetworkClient::FollowRedirect(const wire::Redirect& redirect, const Handler& handler) {
+  if (state_ != ClientState::JOINING || !request_) {
+    return;
+  }
+  if (redirectedFrom_ != 0 || redirect.port <= 0 || redirect.port > 65535) {
+    // One hop only: a second redirect means the directory changed under the request.
+    Apply(wire::OperationFailed{redirect.operation, static_cast<int32_t>(ErrorCode::ROOM_NOT_FOUND),
+                                "room \"" + redirect.roomName + "\" moved while joining"},
+          handler);
+    return;
+  }
+  if (auto* create = std::get_if<wire::CreateRoom>(&*request_)) {
+    wire::CreateRoom again = *create;
+    again.roomName = redirect.roomName;
+    redirected_ = again;
+  } else {
+    redirected_ = wire::JoinRoom{redirect.roomName, local_->properties};
+  }
+  redirectedFrom_ = redirect.operation;
+  Log::Info("net: room \"" + redirect.roomName + "\" is on " + redirect.host + ":" +
+            std::to_string(redirect.port) + "; moving there");
+  // The old batch ends here: its remaining events belong to the connection left behind.
+  ++generation_;
+  if (transport_) {
+    transport_->Disconnect();
+  }
+  target_.host = redirect.host;
+  target_.port = static_cast<uint16_t>(redirect.port);
+  transport_ = factory_ ? factory_() : nullptr;
+  if (!transport_) {
+    pendingEnd_ = DisconnectCause::CANNOT_CONNECT;
+    return;
+  }
+  transport_->Connect(target_.host, target_.port, target_.timeoutMs);
+}
+
 void NetworkClient::ClearRoom() {
   for (auto& [actor, player] : room_.players) {
     player->inRoom = false;
@@ -344,6 +400,12 @@ void NetworkClient::Send(const wire::WireMessage& message, Delivery delivery) {
   }
 }
 
+void NetworkClient::SendRoomRequest(const wire::WireMessage& request) {
+  request_ = request;
+  redirectedFrom_ = 0;
+  Send(request);
+}
+
 void NetworkClient::SetLocalPlayerProperties(const PropertyTable& changes) {
   local_->properties.Merge(changes);
   if (InRoom()) {
@@ -357,11 +419,11 @@ bool NetworkClient::JoinRandomRoom(const PropertyTable& expected, int expectedMa
     return false;
   }
   state_ = ClientState::JOINING;
-  Send(wire::JoinRandom{{static_cast<int32_t>(lobby.type), lobby.name},
-                        expected,
-                        expectedMaxPlayers,
-                        static_cast<int32_t>(mode),
-                        local_->properties});
+  SendRoomRequest(wire::JoinRandom{{static_cast<int32_t>(lobby.type), lobby.name},
+                                   expected,
+                                   expectedMaxPlayers,
+                                   static_cast<int32_t>(mode),
+                                   local_->properties});
   return true;
 }
 
@@ -370,11 +432,11 @@ bool NetworkClient::CreateRoom(const RoomCreation& options, const LobbyDescripto
     return false;
   }
   state_ = ClientState::JOINING;
-  Send(wire::CreateRoom{options.name,
-                        {static_cast<int32_t>(lobby.type), lobby.name},
-                        {options.customProperties, options.lobbyKeys, options.maxPlayers,
-                         options.open, options.visible},
-                        local_->properties});
+  SendRoomRequest(wire::CreateRoom{options.name,
+                                   {static_cast<int32_t>(lobby.type), lobby.name},
+                                   {options.customProperties, options.lobbyKeys, options.maxPlayers,
+                                    options.open, options.visible},
+                                   local_->properties});
   return true;
 }
 
@@ -383,7 +445,7 @@ bool NetworkClient::JoinRoom(const std::string& name) {
     return false;
   }
   state_ = ClientState::JOINING;
-  Send(wire::JoinRoom{name, local_->properties});
+  SendRoomRequest(wire::JoinRoom{name, local_->properties});
   return true;
 }
 

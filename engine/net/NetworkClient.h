@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,6 +161,10 @@ class NetworkClient {
   void ConnectionEnded(DisconnectCause cause, const Handler& handler);
   void ClearRoom();
   NetworkPlayer PlayerOrDefault(int32_t actor) const;
+  // Follows the server's redirect of the pending room request to the server holding the room.
+  void FollowRedirect(const wire::Redirect& redirect, const Handler& handler);
+  void SendRoomRequest(const wire::WireMessage& request);
+  void ForgetRequest();
 
   TransportFactory factory_;
   std::unique_ptr<ClientTransport> transport_;
@@ -175,6 +180,12 @@ class NetworkClient {
   NetworkRoom room_;
   std::set<int32_t> ownViews_;
   int32_t nextView_ = 1;
+  // The pending room request, kept to ask again where a redirect points.
+  std::optional<wire::WireMessage> request_;
+  // Sent once the redirect's server welcomes the client.
+  std::optional<wire::WireMessage> redirected_;
+  // The operation the game asked for, while a redirect serves it (0: none).
+  int32_t redirectedFrom_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -341,25 +342,70 @@ void RoomServer::Handle(Client& c, wire::Hello& m) {
 
 // ---- Rooms ------------------------------------------------------------------------------
 
+namespace {
+
+bool MatchesRandom(const ListedRoom& r, const std::string& scope, int32_t contentVersion,
+                   const wire::JoinRandom& m) {
+  if (r.scope != scope || r.contentVersion != contentVersion || !(r.lobby == m.lobby) || !r.open ||
+      !r.visible || r.playerCount >= r.cap) {
+    return false;
+  }
+  if (m.expectedMaxPlayers != 0 && m.expectedMaxPlayers != r.maxPlayers) {
+    return false;
+  }
+  return std::all_of(m.expected.begin(), m.expected.end(), [&](const auto& entry) {
+    const NetValue* value = r.lobbyProperties.Find(entry.first);
+    return value && *value == entry.second &&
+           std::find(r.lobbyKeys.begin(), r.lobbyKeys.end(), entry.first) != r.lobbyKeys.end();
+  });
+}
+
+// Rooms listed per server: past this the directory lists the first joinable ones.
+constexpr size_t MAX_LISTED_ROOMS = 1000;
+constexpr double PUBLISH_INTERVAL = 1.0;
+// A change of rooms or players goes out sooner, so matching elsewhere sees it soon.
+constexpr double CHANGE_PUBLISH_INTERVAL = 0.1;
+
+}  // namespace
+
+ListedRoom RoomServer::Listing(const Room& r) const {
+  ListedRoom listed;
+  listed.name = r.name;
+  listed.scope = r.scope;
+  listed.contentVersion = r.contentVersion;
+  listed.lobby = r.lobby;
+  for (const std::string& key : r.lobbyKeys) {
+    if (const NetValue* value = r.properties.Find(key)) {
+      listed.lobbyProperties.Set(key, *value);
+    }
+  }
+  listed.lobbyKeys = r.lobbyKeys;
+  listed.maxPlayers = r.maxPlayers;
+  listed.cap = r.maxPlayers > 0 ? r.maxPlayers : settings_.limits.maxPlayersPerRoom;
+  listed.playerCount = static_cast<int32_t>(r.members.size());
+  listed.open = r.open;
+  listed.visible = r.visible;
+  return listed;
+}
+
+size_t RoomServer::PickIndex(size_t count, int32_t mode) {
+  switch (static_cast<MatchMode>(mode)) {
+    case MatchMode::FILL:
+      return 0;
+    case MatchMode::SERIAL:
+      return serialPick_++ % count;
+    case MatchMode::RANDOM:
+      break;
+  }
+  std::uniform_int_distribution<size_t> pick(0, count - 1);
+  return pick(random_);
+}
+
 RoomServer::Room* RoomServer::PickRandom(const Client& c, const wire::JoinRandom& m) {
   std::vector<Room*> candidates;
   for (auto& [name, room] : rooms_) {
-    Room& r = *room;
-    int cap = r.maxPlayers > 0 ? r.maxPlayers : settings_.limits.maxPlayersPerRoom;
-    if (r.scope != c.scope || r.contentVersion != c.contentVersion || !(r.lobby == m.lobby) ||
-        !r.open || !r.visible || static_cast<int>(r.members.size()) >= cap) {
-      continue;
-    }
-    if (m.expectedMaxPlayers != 0 && m.expectedMaxPlayers != r.maxPlayers) {
-      continue;
-    }
-    bool matches = std::all_of(m.expected.begin(), m.expected.end(), [&](const auto& entry) {
-      const NetValue* value = r.properties.Find(entry.first);
-      return value && *value == entry.second &&
-             std::find(r.lobbyKeys.begin(), r.lobbyKeys.end(), entry.first) != r.lobbyKeys.end();
-    });
-    if (matches) {
-      candidates.push_back(&r);
+    if (MatchesRandom(Listing(*room), c.scope, c.contentVersion, m)) {
+      candidates.push_back(room.get());
     }
   }
   if (candidates.empty()) {
@@ -367,16 +413,49 @@ RoomServer::Room* RoomServer::PickRandom(const Client& c, const wire::JoinRandom
   }
   std::sort(candidates.begin(), candidates.end(),
             [](const Room* a, const Room* b) { return a->sequence < b->sequence; });
-  switch (static_cast<MatchMode>(m.matchMode)) {
-    case MatchMode::FILL:
-      return candidates.front();
-    case MatchMode::SERIAL:
-      return candidates[serialPick_++ % candidates.size()];
-    case MatchMode::RANDOM:
-      break;
+  return candidates[PickIndex(candidates.size(), m.matchMode)];
+}
+
+std::optional<RoomServer::RemoteRoom> RoomServer::PickRemote(const Client& c,
+                                                             const wire::JoinRandom& m) {
+  std::vector<RemoteRoom> candidates;
+  for (const ServerListing& server : directory_->Servers()) {
+    if (server.id == selfId_) {
+      continue;
+    }
+    for (const ListedRoom& room : server.listed) {
+      if (MatchesRandom(room, c.scope, c.contentVersion, m)) {
+        candidates.push_back({server.host, server.port, room.name});
+      }
+    }
   }
-  std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
-  return candidates[pick(random_)];
+  if (candidates.empty()) {
+    return std::nullopt;
+  }
+  return candidates[PickIndex(candidates.size(), m.matchMode)];
+}
+
+ServerListing RoomServer::Placement() {
+  ServerListing best = OwnListing();
+  // The requester leaves this server when sent elsewhere, so it does not count here.
+  int bestLoad = static_cast<int>(rooms_.size()) < settings_.limits.maxRooms
+                     ? std::max(0, best.load - 1)
+                     : std::numeric_limits<int>::max();
+  for (const ServerListing& server : directory_->Servers()) {
+    if (server.id != selfId_ && server.rooms < server.maxRooms && server.load < server.maxClients &&
+        server.load < bestLoad) {
+      best = server;
+      bestLoad = server.load;
+    }
+  }
+  return best;
+}
+
+void RoomServer::SendRedirect(Client& c, RoomOperation op, const std::string& host, int32_t port,
+                              const std::string& room) {
+  Log::Info("net server: " + Describe(c) + ": sent to " + host + ":" + std::to_string(port) +
+            " for room \"" + room + "\"");
+  Reply(c, wire::Redirect{static_cast<int32_t>(op), host, port, room}, true);
 }
 
 void RoomServer::Handle(Client& c, wire::JoinRandom& m) {
@@ -392,12 +471,17 @@ void RoomServer::Handle(Client& c, wire::JoinRandom& m) {
     Fail(c, RoomOperation::JOIN_RANDOM, ErrorCode::INVALID_REQUEST, *problem);
     return;
   }
-  Room* room = PickRandom(c, m);
-  if (!room) {
+  if (Room* room = PickRandom(c, m)) {
+    Join(c, *room, std::move(m.playerProperties));
+  } else if (std::optional<RemoteRoom> remote = PickRemote(c, m)) {
+    SendRedirect(c, RoomOperation::JOIN_RANDOM, remote->host, remote->port, remote->name);
+  } else if (!directory_->Reachable()) {
+    Fail(c, RoomOperation::JOIN_RANDOM, ErrorCode::NO_MATCH,
+         "no open room on this server matches, and the room directory is unreachable: rooms "
+         "on other servers cannot be joined now");
+  } else {
     Fail(c, RoomOperation::JOIN_RANDOM, ErrorCode::NO_MATCH, "no open room matches");
-    return;
   }
-  Join(c, *room, std::move(m.playerProperties));
 }
 
 std::string RoomServer::UniqueRoomName() {
@@ -436,14 +520,35 @@ void RoomServer::Handle(Client& c, wire::CreateRoom& m) {
     Fail(c, RoomOperation::CREATE, ErrorCode::INVALID_REQUEST, *problem);
     return;
   }
-  if (static_cast<int>(rooms_.size()) >= limits.maxRooms) {
-    Fail(c, RoomOperation::CREATE, ErrorCode::ROOM_LIMIT,
-         "the server holds its maximum of " + std::to_string(limits.maxRooms) + " rooms");
-    return;
-  }
   std::string name = m.roomName.empty() ? UniqueRoomName() : m.roomName;
   if (rooms_.count(name) > 0) {
     Fail(c, RoomOperation::CREATE, ErrorCode::NAME_TAKEN, "room \"" + name + "\" exists");
+    return;
+  }
+  ServerListing target = Placement();
+  std::string holder = directory_->Claim(name, target.id);
+  if (holder.empty() && !m.roomName.empty()) {
+    Fail(c, RoomOperation::CREATE, ErrorCode::NOT_ALLOWED,
+         "the room directory is unreachable: the name \"" + name +
+             "\" cannot be claimed across servers now");
+    return;
+  }
+  if (holder.empty()) {
+    holder = selfId_;  // a fresh random name: this server's own room
+  }
+  if (holder != selfId_ && holder != target.id) {
+    Fail(c, RoomOperation::CREATE, ErrorCode::NAME_TAKEN,
+         "room \"" + name + "\" exists on another server");
+    return;
+  }
+  if (holder != selfId_) {
+    SendRedirect(c, RoomOperation::CREATE, target.host, target.port, name);
+    return;
+  }
+  if (static_cast<int>(rooms_.size()) >= limits.maxRooms) {
+    directory_->Release(name, selfId_);
+    Fail(c, RoomOperation::CREATE, ErrorCode::ROOM_LIMIT,
+         "the server holds its maximum of " + std::to_string(limits.maxRooms) + " rooms");
     return;
   }
   auto room = std::make_unique<Room>();
@@ -471,26 +576,59 @@ void RoomServer::Handle(Client& c, wire::JoinRoom& m) {
     return;
   }
   auto it = rooms_.find(m.roomName);
-  if (it == rooms_.end() || it->second->scope != c.scope) {
-    Fail(c, RoomOperation::JOIN, ErrorCode::ROOM_NOT_FOUND, "no room \"" + m.roomName + "\"");
+  if (it == rooms_.end()) {
+    JoinElsewhere(c, m);
     return;
   }
-  Room& room = *it->second;
-  if (room.contentVersion != c.contentVersion) {
-    Fail(c, RoomOperation::JOIN, ErrorCode::VERSION_MISMATCH,
-         "room \"" + room.name + "\" runs content version " + std::to_string(room.contentVersion) +
-             ", this game has content version " + std::to_string(c.contentVersion) +
-             "; players of both builds cannot meet");
-    return;
-  }
-  int cap = room.maxPlayers > 0 ? room.maxPlayers : settings_.limits.maxPlayersPerRoom;
-  if (!room.open) {
-    Fail(c, RoomOperation::JOIN, ErrorCode::ROOM_CLOSED, "room \"" + room.name + "\" is closed");
-  } else if (static_cast<int>(room.members.size()) >= cap) {
-    Fail(c, RoomOperation::JOIN, ErrorCode::ROOM_FULL, "room \"" + room.name + "\" is full");
+  if (auto problem = JoinProblem(c, Listing(*it->second))) {
+    Fail(c, RoomOperation::JOIN, problem->first, problem->second);
   } else {
-    Join(c, room, std::move(m.playerProperties));
+    Join(c, *it->second, std::move(m.playerProperties));
   }
+}
+
+void RoomServer::JoinElsewhere(Client& c, wire::JoinRoom& m) {
+  for (const ServerListing& server : directory_->Servers()) {
+    if (server.id == selfId_) {
+      continue;
+    }
+    for (const ListedRoom& room : server.listed) {
+      if (room.name != m.roomName) {
+        continue;
+      }
+      if (auto problem = JoinProblem(c, room)) {
+        Fail(c, RoomOperation::JOIN, problem->first, problem->second);
+      } else {
+        SendRedirect(c, RoomOperation::JOIN, server.host, server.port, room.name);
+      }
+      return;
+    }
+  }
+  Fail(c, RoomOperation::JOIN, ErrorCode::ROOM_NOT_FOUND,
+       directory_->Reachable() ? "no room \"" + m.roomName + "\""
+                               : "no room \"" + m.roomName +
+                                     "\" on this server, and the room directory is unreachable: "
+                                     "rooms on other servers cannot be joined now");
+}
+
+std::optional<std::pair<ErrorCode, std::string>> RoomServer::JoinProblem(
+    const Client& c, const ListedRoom& room) const {
+  if (room.scope != c.scope) {
+    return std::pair{ErrorCode::ROOM_NOT_FOUND, "no room \"" + room.name + "\""};
+  }
+  if (room.contentVersion != c.contentVersion) {
+    return std::pair{ErrorCode::VERSION_MISMATCH,
+                     "room \"" + room.name + "\" runs content version " +
+                         std::to_string(room.contentVersion) + ", this game has content version " +
+                         std::to_string(c.contentVersion) + "; players of both builds cannot meet"};
+  }
+  if (!room.open) {
+    return std::pair{ErrorCode::ROOM_CLOSED, "room \"" + room.name + "\" is closed"};
+  }
+  if (room.playerCount >= room.cap) {
+    return std::pair{ErrorCode::ROOM_FULL, "room \"" + room.name + "\" is full"};
+  }
+  return std::nullopt;
 }
 
 void RoomServer::Join(Client& c, Room& room, PropertyTable playerProperties) {
@@ -505,6 +643,7 @@ void RoomServer::Join(Client& c, Room& room, PropertyTable playerProperties) {
   c.room = &room;
   c.actor = member.actor;
   room.members[member.actor] = member;
+  listingChanged_ = true;
 
   wire::Joined joined;
   joined.room = {room.name, room.properties, room.lobbyKeys,  room.maxPlayers,
@@ -529,12 +668,14 @@ void RoomServer::RemoveFromRoom(Client& c, bool tellLeaver) {
   std::erase_if(room.viewOwners, [&](const auto& entry) { return entry.second == actor; });
   c.room = nullptr;
   c.actor = 0;
+  listingChanged_ = true;
   if (tellLeaver) {
     Send(c, wire::Left{});
   }
   if (room.members.empty()) {
     std::string name = room.name;
     rooms_.erase(name);
+    directory_->Release(name, selfId_);
     return;
   }
   Broadcast(room, wire::PlayerLeft{actor});
@@ -567,6 +708,7 @@ void RoomServer::Handle(Client& c, wire::SetRoomProperties& m) {
     return;
   }
   c.room->properties = std::move(merged);
+  listingChanged_ = true;
   Broadcast(*c.room, wire::RoomPropertiesChanged{c.actor, m.changes});
 }
 
@@ -612,6 +754,7 @@ void RoomServer::Handle(Client& c, wire::SetRoomFlag& m) {
            "unknown flag " + std::to_string(m.flag));
     return;
   }
+  listingChanged_ = true;
   Broadcast(room, wire::RoomFlagsChanged{room.open, room.visible});
 }
 
@@ -770,6 +913,46 @@ void RoomServer::Handle(Client& c, wire::Serialize& m) {
   if (!relayed.entries.empty()) {
     Broadcast(room, relayed, c.actor, Delivery::SEQUENCED);
   }
+}
+
+// ---- Directory --------------------------------------------------------------------------
+
+void RoomServer::UseDirectory(RoomDirectory& directory, std::string host, uint16_t port) {
+  directory_ = &directory;
+  selfHost_ = std::move(host);
+  selfPort_ = port;
+  selfId_ = selfHost_ + ":" + std::to_string(port);
+  lastPublish_ = -PUBLISH_INTERVAL;
+  Heartbeat();
+}
+
+void RoomServer::Heartbeat() {
+  double now = clock_();
+  double since = now - lastPublish_;
+  if (since < PUBLISH_INTERVAL && !(listingChanged_ && since >= CHANGE_PUBLISH_INTERVAL)) {
+    return;
+  }
+  lastPublish_ = now;
+  listingChanged_ = false;
+  directory_->Publish(OwnListing());
+}
+
+ServerListing RoomServer::OwnListing() const {
+  ServerListing listing;
+  listing.id = selfId_;
+  listing.host = selfHost_;
+  listing.port = selfPort_;
+  listing.load = ClientCount();
+  listing.maxClients = settings_.limits.maxClients;
+  listing.rooms = RoomCount();
+  listing.maxRooms = settings_.limits.maxRooms;
+  for (const auto& [name, room] : rooms_) {
+    if (listing.listed.size() >= MAX_LISTED_ROOMS) {
+      break;
+    }
+    listing.listed.push_back(Listing(*room));
+  }
+  return listing;
 }
 
 // ---- Introspection ----------------------------------------------------------------------

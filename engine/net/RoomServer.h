@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "engine/core/LogThrottle.h"
+#include "engine/net/DirectoryListing.h"
+#include "engine/net/LocalRoomDirectory.h"
 #include "engine/net/NetCodes.h"
 #include "engine/net/ServerLimits.h"
 #include "engine/net/TokenBucket.h"
@@ -68,6 +70,13 @@ class RoomServer {
   // The transport holds more for the client than the cap allows: the client is told, logged
   // and forgotten (the transport then drops the connection with its queue).
   void Stalled(ClientId client, size_t queuedBytes);
+
+  // Lists the server in `directory` as reached at host:port, and matches across every server
+  // listed there. Until then the server matches its own rooms only.
+  void UseDirectory(RoomDirectory& directory, std::string host, uint16_t port);
+  // Renews the listing about once a second; the transport calls it on every pass.
+  void Heartbeat();
+  ServerListing OwnListing() const;
 
   const ServerSettings& Settings() const { return settings_; }
   int ClientCount() const { return static_cast<int>(clients_.size()); }
@@ -159,6 +168,23 @@ class RoomServer {
   void Join(Client& c, Room& room, PropertyTable playerProperties);
   void RemoveFromRoom(Client& c, bool tellLeaver);
   Room* PickRandom(const Client& c, const wire::JoinRandom& m);
+  // A room of another server, as the directory lists it.
+  struct RemoteRoom {
+    std::string host;
+    int32_t port = 0;
+    std::string name;
+  };
+  std::optional<RemoteRoom> PickRemote(const Client& c, const wire::JoinRandom& m);
+  ListedRoom Listing(const Room& room) const;
+  // Why `c` cannot join the room, or nothing.
+  std::optional<std::pair<ErrorCode, std::string>> JoinProblem(const Client& c,
+                                                               const ListedRoom& room) const;
+  size_t PickIndex(size_t count, int32_t mode);
+  // The server a new room goes to: the least loaded with room to spare, this one on a tie.
+  ServerListing Placement();
+  void JoinElsewhere(Client& c, wire::JoinRoom& m);
+  void SendRedirect(Client& c, RoomOperation op, const std::string& host, int32_t port,
+                    const std::string& room);
   std::string UniqueRoomName();
 
   void Send(const Client& c, const wire::WireMessage& message,
@@ -187,6 +213,13 @@ class RoomServer {
   uint64_t nextRoomSequence_ = 1;
   uint64_t serialPick_ = 0;
   LogThrottle refusedConnections_;
+  LocalRoomDirectory localDirectory_;
+  RoomDirectory* directory_ = &localDirectory_;
+  std::string selfId_ = "local";
+  std::string selfHost_;
+  uint16_t selfPort_ = 0;
+  double lastPublish_ = 0;
+  bool listingChanged_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/net/WireCodec.h"
 
+#include "engine/net/DirectoryListing.h"
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -343,7 +345,8 @@ constexpr const char* NAMES[] = {"hello",
                                  "destroyed",
                                  "remote-call-relayed",
                                  "serialized",
-                                 "notice"};
+                                 "notice",
+                                 "redirect"};
 static_assert(std::size(NAMES) == std::variant_size_v<WireMessage>);
 
 }  // namespace
@@ -427,6 +430,33 @@ DecodeResult Decode(const uint8_t* data, size_t size) {
     result.error = std::string("undecodable: ") + e.what();
   }
   return result;
+}
+
+std::vector<uint8_t> EncodeListing(const ServerListing& listing) {
+  msgpack::sbuffer buffer;
+  msgpack::packer<msgpack::sbuffer> packer(buffer);
+  Writer writer(packer, buffer);
+  writer(listing);
+  const auto* begin = reinterpret_cast<const uint8_t*>(buffer.data());
+  return std::vector<uint8_t>(begin, begin + buffer.size());
+}
+
+std::optional<ServerListing> DecodeListing(const uint8_t* data, size_t size, std::string& error) {
+  try {
+    size_t offset = 0;
+    msgpack::unpack_limit limit(MAX_ARRAY, MAX_MAP, MAX_TEXT, 0, MAX_EXT, MAX_DEPTH);
+    msgpack::object_handle handle =
+        msgpack::unpack(reinterpret_cast<const char*>(data), size, offset, nullptr, nullptr, limit);
+    if (offset != size) {
+      throw Malformed("trailing bytes after the listing");
+    }
+    ServerListing listing;
+    Reader::Read(handle.get(), listing);
+    return listing;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
 }
 
 }  // namespace engine::wire

@@ -381,12 +381,26 @@ struct Notice {
   bool operator==(const Notice&) const = default;
 };
 
+// The room is on another server: the client connects there and asks again (join-random and
+// join-by-name as a join of `roomName`, create as a create of that claimed name).
+struct Redirect {
+  int32_t operation = 0;  // RoomOperation
+  std::string host;
+  int32_t port = 0;
+  std::string roomName;
+  template <class V>
+  void Fields(V& v) {
+    v(operation), v(host), v(port), v(roomName);
+  }
+  bool operator==(const Redirect&) const = default;
+};
+
 using WireMessage =
     std::variant<Hello, JoinRandom, CreateRoom, JoinRoom, LeaveRoom, SetRoomProperties,
                  SetPlayerProperties, SetRoomFlag, Instantiate, Destroy, RemoteCall, Serialize,
                  Welcome, Refused, Joined, OperationFailed, Left, PlayerEntered, PlayerLeft,
                  MasterSwitched, RoomPropertiesChanged, RoomFlagsChanged, PlayerPropertiesChanged,
-                 Instantiated, Destroyed, RemoteCallRelayed, Serialized, Notice>;
+                 Instantiated, Destroyed, RemoteCallRelayed, Serialized, Notice, Redirect>;
 
 // Messages with an index below this go client to server.
 constexpr size_t FIRST_SERVER_MESSAGE = 12;

@@ -1,5 +1,7 @@
 #include "engine/net/WireCodec.h"
 
+#include "engine/net/DirectoryListing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,6 +67,7 @@ TEST(WireCodecTest, EveryMessageSurvivesARoundTrip) {
       RemoteCallRelayed{1, 5, "StartCountDown", {}},
       Serialized{1, 9, {{1001, EveryValueType()}}},
       Notice{8, "not the owner"},
+      Redirect{3, "127.0.0.1", 27001, "free-ride-1"},
   };
   ASSERT_EQ(messages.size(), std::variant_size_v<WireMessage>) << "a message type has no case";
   for (const WireMessage& message : messages) {
@@ -177,6 +180,23 @@ TEST(WireCodecTest, EveryTruncationOfAMessageIsMalformed) {
   for (size_t size = 0; size < bytes.size(); ++size) {
     EXPECT_EQ(Decode(bytes.data(), size).status, DecodeStatus::MALFORMED) << size;
   }
+}
+
+// A listing read back from the room directory is checked like a packet.
+TEST(WireCodecTest, ServerListingsSurviveARoundTripAndTruncationIsRefused) {
+  ServerListing listing{"127.0.0.1:27001", "127.0.0.1", 27001, 12, 4000, 1, 1000, {}};
+  listing.listed.push_back(
+      {"free-ride-1", "app 1.0", 3, {3, ""}, SampleTable(), {"room_map"}, 20, 20, 12, true, true});
+  std::vector<uint8_t> bytes = EncodeListing(listing);
+  std::string error;
+  std::optional<ServerListing> back = DecodeListing(bytes.data(), bytes.size(), error);
+  ASSERT_TRUE(back.has_value()) << error;
+  EXPECT_EQ(*back, listing);
+  for (size_t size = 0; size < bytes.size(); ++size) {
+    EXPECT_FALSE(DecodeListing(bytes.data(), size, error).has_value()) << size;
+  }
+  std::vector<uint8_t> message = Encode(Welcome{4});
+  EXPECT_FALSE(DecodeListing(message.data(), message.size(), error).has_value());
 }
 
 }  // namespace
