@@ -11,6 +11,7 @@
 #include "app/ProgressStore.h"
 #include "app/StartPlace.h"
 #include "content/ContentRegistry.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -23,6 +24,7 @@
 #include "game/online/PhotonMatchmaker.h"
 
 int main(int argc, char** argv) {
+  engine::Check::SetMode(engine::Check::GameMode());
   int exitCode = 0;
   std::optional<app::Options> options = app::ParseOptions(argc, argv, exitCode);
   if (!options) {

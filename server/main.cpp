@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/net/EmbeddedServer.h"
 #include "engine/net/EnetServerHost.h"
@@ -28,6 +29,7 @@ void RequestStop(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Check::SetMode(engine::Check::GameMode());
   engine::ServerSettings settings;
   std::string bind = "127.0.0.1";
   uint16_t port = engine::EmbeddedServer::DEFAULT_PORT;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Trackable.h"
@@ -34,7 +35,10 @@ class Component : public Trackable {
   Component& operator=(const Component&) = delete;
   ~Component() override;
 
-  SceneObject& Owner() const { return *owner_; }
+  SceneObject& Owner() const {
+    CITYDRIVE_CHECK(owner_, "a component is used before it is added to an object");
+    return *owner_;
+  }
   Transform& OwnerTransform() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -104,6 +108,7 @@ class Component : public Trackable {
   bool enabledState_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  bool retiring_ = false;        // being torn down now: no hook may enable it again
   size_t liveIndex_ = SIZE_MAX;  // place in the engine's creation-order list
   std::vector<Operation> operations_;
 };

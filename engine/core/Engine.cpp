@@ -1,8 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -44,7 +44,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(current_ && "no engine is current");
+  CITYDRIVE_CHECK(current_, "no engine is current");
   return *current_;
 }
 
@@ -96,6 +96,9 @@ void Engine::RunPendingStarts() {
     for (const Ref<Component>& ref : pending) {
       Component* c = ref.Get();
       if (c && c->enabledState_ && !c->started_ && !c->IsDestroying()) {
+        if (!CITYDRIVE_CHECK(c->created_, "start hook due before the created hook")) {
+          continue;
+        }
         c->started_ = true;
         HookCaller::Guard(c, "OnStart", [c] { c->OnStart(); });
       }
@@ -262,6 +265,9 @@ void Engine::AttachComponent(SceneObject& object, Component& component) {
 void Engine::Activate(std::vector<Component*> components) {
   for (Component* c : components) {
     if (!c->created_ && !c->destroying_ && c->owner_->ActiveInHierarchy()) {
+      if (!CITYDRIVE_CHECK(c->liveIndex_ == SIZE_MAX, "a component is live before it is created")) {
+        continue;
+      }
       c->created_ = true;
       c->liveIndex_ = live_.size();
       live_.push_back(c);
@@ -274,8 +280,8 @@ void Engine::Activate(std::vector<Component*> components) {
 }
 
 void Engine::UpdateEnabledState(Component& c) {
-  bool should =
-      c.enabled_ && c.created_ && c.liveIndex_ != SIZE_MAX && c.owner_->ActiveInHierarchy();
+  bool should = c.enabled_ && c.created_ && !c.retiring_ && c.liveIndex_ != SIZE_MAX &&
+                c.owner_->ActiveInHierarchy();
   if (should == c.enabledState_) {
     return;
   }
@@ -341,6 +347,9 @@ void Engine::Disable(Component& c) {
 }
 
 void Engine::Retire(Component& c) {
+  if (!CITYDRIVE_CHECK(!c.enabledState_, "destroyed hook due before the disabled hook")) {
+    Disable(c);
+  }
   if (c.created_) {
     HookCaller::Guard(&c, "OnDestroyed", [&c] { c.OnDestroyed(); });
   }
@@ -352,6 +361,7 @@ void Engine::Retire(Component& c) {
 
 void Engine::DestroyNow(Component& c) {
   c.destroying_ = true;
+  c.retiring_ = true;
   if (c.enabledState_) {
     Disable(c);
   }
@@ -367,6 +377,9 @@ void Engine::DestroyNow(SceneObject& root) {
   });
   for (SceneObject* o : subtree) {
     o->destroying_ = true;
+    for (const auto& c : o->Components()) {
+      c->retiring_ = true;
+    }
   }
   // Children first; each object's components disabled, then destroyed.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -401,7 +414,8 @@ void Engine::DestroyNow(SceneObject& root) {
 // Routines.
 
 RoutineHandle Engine::Start(Component& host, const std::shared_ptr<RoutineState>& state) {
-  if (state->done) {
+  if (!CITYDRIVE_CHECK(host.enabledState_, "a routine starts on a disabled or inactive host") ||
+      state->done) {
     return {};
   }
   auto runner = std::make_unique<Runner>();
@@ -504,6 +518,12 @@ void Engine::ResumeRoutines(Phase phase) {
       continue;
     }
     if (!r->hostRef) {
+      r->stopped = true;
+      continue;
+    }
+    // Disabling a host stops its routines, so a routine still going has an enabled host.
+    if (!CITYDRIVE_CHECK(r->hostRef->enabledState_ && r->host == r->hostRef.Get(),
+                         "a routine outlived its host's disabling")) {
       r->stopped = true;
       continue;
     }

@@ -30,7 +30,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The current engine; asserts when there is none.
+  // The current engine; a broken invariant (CITYDRIVE_CHECK) when there is none.
   static Engine& Current();
   static Engine* TryCurrent();
 

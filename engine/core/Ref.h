@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Check.h"
 #include "engine/core/Trackable.h"
 
 namespace engine {
@@ -68,6 +69,13 @@ class RefBase {
   }
   bool alive() const { return token_ && token_->alive; }
   void* typed() const { return alive() ? ptr_ : nullptr; }
+  // A live token always comes with a typed pointer, so one test serves the read and the check.
+  void* followed() const {
+    if (!CITYDRIVE_CHECK(alive(), "a reference to a destroyed or unset object was followed")) {
+      return nullptr;
+    }
+    return ptr_;
+  }
   void Retarget(Trackable* target);
 
  private:
@@ -92,8 +100,9 @@ class Ref final : public RefBase {
   ~Ref() = default;
 
   T* Get() const { return static_cast<T*>(typed()); }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Following a handle whose target is gone is a broken invariant, not a null to test.
+  T* operator->() const { return static_cast<T*>(followed()); }
+  T& operator*() const { return *static_cast<T*>(followed()); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }

@@ -21,6 +21,7 @@ class Recorder : public Component {
   std::function<void(Recorder&)> onEnabled;
   std::function<void(Recorder&)> onStart;
   std::function<void(Recorder&)> onFrame;
+  std::function<void(Recorder&)> onDisabled;
 
  protected:
   void OnCreated() override { Note("created"); }
@@ -42,7 +43,12 @@ class Recorder : public Component {
       onFrame(*this);
     }
   }
-  void OnDisabled() override { Note("disabled"); }
+  void OnDisabled() override {
+    Note("disabled");
+    if (onDisabled) {
+      onDisabled(*this);
+    }
+  }
   void OnDestroyed() override { Note("destroyed"); }
 
  private:
@@ -140,6 +146,19 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameChildrenFirst) {
   EXPECT_FALSE(parentRef);
   EXPECT_EQ(Take(), (Journal{"p.frame", "c.frame", "c.disabled", "c.destroyed", "p.disabled",
                              "p.destroyed"}));
+}
+
+TEST_F(LifecycleTest, NoHookReEnablesAComponentWhileItsObjectIsTornDown) {
+  SceneObject& o = world.Create("o");
+  Recorder& sleeper = Add(o, "s");
+  Recorder& waker = Add(o, "w");
+  sleeper.SetEnabled(false);
+  waker.onDisabled = [&](Recorder&) { sleeper.SetEnabled(true); };
+  world.Step();
+  Take();
+  Destroy(o);
+  world.Step();
+  EXPECT_EQ(Take(), (Journal{"w.frame", "w.disabled", "s.destroyed", "w.destroyed"}));
 }
 
 TEST_F(LifecycleTest, ChildMovedOutBeforeEndOfFrameSurvivesItsParent) {
