@@ -8,23 +8,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip(other.clip),
-      volume(other.volume),
-      pitch(other.pitch),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      mute(other.mute),
-      spatialBlend(other.spatialBlend),
-      minDistance(other.minDistance),
-      maxDistance(other.maxDistance),
-      rolloff(other.rolloff),
-      stereoPan(other.stereoPan),
-      bypassEffects(other.bypassEffects),
-      bypassListenerEffects(other.bypassListenerEffects),
-      bypassReverbZones(other.bypassReverbZones) {}
-
 void AudioSource::Play() {
   if (!IsActiveAndEnabled() || !clip) {
     Log::Debug("AudioSource: Play ignored on \"" + TypeName() +

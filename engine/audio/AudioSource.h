@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -28,7 +29,25 @@ class AudioSource final : public Component {
  public:
   CITYDRIVE_COMPONENT(AudioSource)
   AudioSource() = default;
-  AudioSource(const AudioSource& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("clip", &AudioSource::clip);
+    v("volume", &AudioSource::volume);
+    v("pitch", &AudioSource::pitch);
+    v("loop", &AudioSource::loop);
+    v("playOnAwake", &AudioSource::playOnAwake);
+    v("mute", &AudioSource::mute);
+    v("spatialBlend", &AudioSource::spatialBlend);
+    v("minDistance", &AudioSource::minDistance);
+    v("maxDistance", &AudioSource::maxDistance);
+    v("rolloff", &AudioSource::rolloff);
+    v("stereoPan", &AudioSource::stereoPan);
+    v("bypassEffects", &AudioSource::bypassEffects);
+    v("bypassListenerEffects", &AudioSource::bypassListenerEffects);
+    v("bypassReverbZones", &AudioSource::bypassReverbZones);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(AudioSource, Component)
 
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;

@@ -1,7 +1,7 @@
 // Weak handle to a scene object, component or asset: reads as null once its target is
-// destroyed. While a subtree is being cloned, every Ref copied into the clone is recorded, and
-// afterwards Refs that point inside the original subtree are moved to the matching copy.
-// A Ref<T> can be declared, copied, assigned and destroyed while T is only forward-declared;
+// destroyed. While a subtree is being cloned, every Ref copied or assigned into the clone is
+// recorded, and afterwards Refs that point inside the original subtree are moved to the matching
+// copy. A Ref<T> can be declared, copied, assigned and destroyed while T is only forward-declared;
 // only making one from a T* needs the complete type.
 #pragma once
 
@@ -95,7 +95,12 @@ class Ref final : public RefBase {
   Ref(const Ref& other) : RefBase(other) { Watch(); }
   template <class U>
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) { Watch(); }
-  Ref& operator=(const Ref& other) = default;
+  // Assigned while a subtree is cloned (a copy made from a field list), it is remapped too.
+  Ref& operator=(const Ref& other) {
+    RefBase::operator=(other);
+    Watch();
+    return *this;
+  }
   Ref& operator=(std::nullptr_t) { return *this = Ref(); }
   ~Ref() = default;
 

@@ -16,9 +16,11 @@ namespace engine {
 using navigation_internal::FromDetour;
 
 NavMeshAgent::NavMeshAgent() = default;
-NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
-    : Component(other), settings_(other.settings_) {}
 NavMeshAgent::~NavMeshAgent() = default;
+
+NavMeshAgent::NavMeshAgent(const NavMeshAgent& other) : Component(other) {
+  CopyFields(*this, other);
+}
 
 void NavMeshAgent::OnEnabled() {
   NavigationSystem::Current().Crowd().Register(*this);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavArea.h"
 #include "engine/navigation/NavMeshPath.h"
@@ -28,6 +29,12 @@ class NavMeshAgent final : public Component {
   static constexpr Vector3 BIND_SEARCH{1.0f, 2.0f, 1.0f};
 
   NavMeshAgent();
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("settings", &NavMeshAgent::settings_);
+  }
+  // Out of line: the copy needs the complete record type.
   NavMeshAgent(const NavMeshAgent& other);
   ~NavMeshAgent() override;
 

@@ -7,14 +7,11 @@
 
 namespace engine {
 
+NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other) : Component(other) {
+  CopyFields(*this, other);
+}
+
 NavMeshObstacle::NavMeshObstacle() = default;
-NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other)
-    : Component(other),
-      shape_(other.shape_),
-      center_(other.center_),
-      size_(other.size_),
-      radius_(other.radius_),
-      height_(other.height_) {}
 NavMeshObstacle::~NavMeshObstacle() = default;
 
 void NavMeshObstacle::OnEnabled() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -22,6 +23,16 @@ class NavMeshObstacle final : public Component {
   CITYDRIVE_COMPONENT(NavMeshObstacle)
 
   NavMeshObstacle();
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("shape", &NavMeshObstacle::shape_);
+    v("center", &NavMeshObstacle::center_);
+    v("size", &NavMeshObstacle::size_);
+    v("radius", &NavMeshObstacle::radius_);
+    v("height", &NavMeshObstacle::height_);
+  }
+  // Out of line: the copy needs the complete record type.
   NavMeshObstacle(const NavMeshObstacle& other);
   ~NavMeshObstacle() override;
 

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
-
 Collider::~Collider() {
   if (proxy_) {
     proxy_->world->RemoveCollider(*this);

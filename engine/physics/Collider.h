@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/CollisionMesh.h"
 
@@ -35,7 +36,12 @@ struct ColliderGeometry {
 class Collider : public Component {
  public:
   Collider() = default;
-  Collider(const Collider& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("isTrigger", &Collider::isTrigger_);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(Collider, Component)
   ~Collider() override;
 
   bool IsTrigger() const { return isTrigger_; }

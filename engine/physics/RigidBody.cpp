@@ -14,17 +14,6 @@ namespace engine {
 using physics_internal::FromBt;
 using physics_internal::ToBt;
 
-RigidBody::RigidBody(const RigidBody& other)
-    : Component(other),
-      mass_(other.mass_),
-      isKinematic_(other.isKinematic_),
-      useGravity_(other.useGravity_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      constraints_(other.constraints_),
-      customCenterOfMass_(other.customCenterOfMass_),
-      centerOfMass_(other.centerOfMass_) {}
-
 RigidBody::~RigidBody() {
   if (proxy_) {
     proxy_->world->RemoveBody(*this);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -50,7 +51,19 @@ class RigidBody final : public Component {
  public:
   CITYDRIVE_COMPONENT(RigidBody)
   RigidBody() = default;
-  RigidBody(const RigidBody& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("mass", &RigidBody::mass_);
+    v("isKinematic", &RigidBody::isKinematic_);
+    v("useGravity", &RigidBody::useGravity_);
+    v("drag", &RigidBody::drag_);
+    v("angularDrag", &RigidBody::angularDrag_);
+    v("constraints", &RigidBody::constraints_);
+    v("customCenterOfMass", &RigidBody::customCenterOfMass_);
+    v("centerOfMass", &RigidBody::centerOfMass_);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(RigidBody, Component)
   ~RigidBody() override;
 
   float Mass() const { return mass_; }

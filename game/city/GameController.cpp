@@ -24,9 +24,6 @@ void SetObjectActive(engine::Component* component, bool active) {
 
 }  // namespace
 
-GameController::GameController(const GameController& other)
-    : engine::Component(other), maps(other.maps) {}
-
 void GameController::OnCreated() {
   kits::VehicleSettings::Current().inputMode = kits::VehicleInputMode::MOBILE;
   if (maps.empty()) {

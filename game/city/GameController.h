@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/core/PlayerSeat.h"
 #include "game/interaction/CarCanvas.h"
@@ -58,8 +59,12 @@ class GameController final : public engine::Component {
   engine::Ref<Horn> carHorn;
 
   GameController() = default;
-  // A copy takes the authored maps, never what the original found or holds.
-  GameController(const GameController& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("maps", &GameController::maps);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(GameController, engine::Component)
 
   // Whether the player sits in the car that took them: the car's own in/out flag after the
   // last change.

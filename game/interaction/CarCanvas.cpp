@@ -20,18 +20,6 @@ bool AnyDoorOpen(const CarBehaviour& body) {
 
 }  // namespace
 
-CarCanvas::CarCanvas(const CarCanvas& other)
-    : Component(other),
-      camera(other.camera),
-      touchImage(other.touchImage),
-      carExitButton(other.carExitButton),
-      speedText(other.speedText),
-      odometerText(other.odometerText),
-      lightsToggle(other.lightsToggle),
-      leftToggle(other.leftToggle),
-      rightToggle(other.rightToggle),
-      openedDoorIndicator(other.openedDoorIndicator) {}
-
 std::string CarCanvas::OdometerText(float kilometres) {
   return engine::Format("{0:000000}", static_cast<int64_t>(kilometres));
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -49,8 +50,20 @@ class CarCanvas final : public engine::Component {
   engine::Delegate<CarHudRequest, bool> onRequest;
 
   CarCanvas() = default;
-  // A copy takes the authored controls, never what the original follows.
-  CarCanvas(const CarCanvas& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("camera", &CarCanvas::camera);
+    v("touchImage", &CarCanvas::touchImage);
+    v("carExitButton", &CarCanvas::carExitButton);
+    v("speedText", &CarCanvas::speedText);
+    v("odometerText", &CarCanvas::odometerText);
+    v("lightsToggle", &CarCanvas::lightsToggle);
+    v("leftToggle", &CarCanvas::leftToggle);
+    v("rightToggle", &CarCanvas::rightToggle);
+    v("openedDoorIndicator", &CarCanvas::openedDoorIndicator);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(CarCanvas, Component)
 
   void OnDrag(const engine::PointerEventData& data);
   // Lets the player out of the current car when they sit in it.

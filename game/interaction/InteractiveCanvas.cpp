@@ -13,13 +13,6 @@
 
 namespace game {
 
-InteractiveCanvas::InteractiveCanvas(const InteractiveCanvas& other)
-    : Component(other),
-      defaultTemplate(other.defaultTemplate),
-      container(other.container),
-      interactiveUIAlpha(other.interactiveUIAlpha),
-      keepOut(other.keepOut) {}
-
 bool InteractiveCanvas::IsThumbShown(const InteractiveThumb& thumb) const {
   return std::any_of(objects.begin(), objects.end(),
                      [&thumb](const auto& entry) { return entry.first.Get() == &thumb; });

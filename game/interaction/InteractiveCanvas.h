@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -45,8 +46,15 @@ class InteractiveCanvas final : public engine::Component {
   std::vector<std::pair<engine::Ref<InteractiveThumb>, engine::Ref<engine::RectTransform>>> objects;
 
   InteractiveCanvas() = default;
-  // A copy takes the authored values, never the shown controls.
-  InteractiveCanvas(const InteractiveCanvas& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("defaultTemplate", &InteractiveCanvas::defaultTemplate);
+    v("container", &InteractiveCanvas::container);
+    v("interactiveUIAlpha", &InteractiveCanvas::interactiveUIAlpha);
+    v("keepOut", &InteractiveCanvas::keepOut);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(InteractiveCanvas, Component)
 
   bool IsThumbShown(const InteractiveThumb& thumb) const;
   // The thumb's control, made from `controlTemplate` (null: the default) under the container

@@ -6,9 +6,6 @@
 
 namespace game {
 
-InteractiveObject::InteractiveObject(const InteractiveObject& other)
-    : engine::Component(other), time(other.time), onInteract(other.onInteract) {}
-
 void InteractiveObject::Interact() {
   StartRoutine(Interaction());
 }

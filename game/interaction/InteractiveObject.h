@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/interaction/InteractiveThumb.h"
@@ -24,8 +25,13 @@ class InteractiveObject : public engine::Component {
   engine::Delegate<bool> onInteractionStateChanged;
 
   InteractiveObject() = default;
-  // A copy takes the authored values, never the attached thumbs or run-time listeners.
-  InteractiveObject(const InteractiveObject& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("time", &InteractiveObject::time);
+    v("onInteract", &InteractiveObject::onInteract);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(InteractiveObject, engine::Component)
 
   virtual void Interact();
   // Whether it can be acted on now.

@@ -7,13 +7,6 @@
 
 namespace game {
 
-InteractiveThumb::InteractiveThumb(const InteractiveThumb& other)
-    : Component(other),
-      controlTemplate(other.controlTemplate),
-      ignoreCanvasAlpha(other.ignoreCanvasAlpha),
-      attachedObject(other.attachedObject),
-      colliderRadius(other.colliderRadius) {}
-
 void InteractiveThumb::SetVisible(bool visible) {
   isVisible_ = visible;
   OnVisibleStateChanged(visible);

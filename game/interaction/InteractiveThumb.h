@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -34,8 +35,15 @@ class InteractiveThumb : public engine::Component {
   float colliderRadius = DEFAULT_COLLIDER_RADIUS;
 
   InteractiveThumb() = default;
-  // A copy takes the authored values, never the control or canvas of the original.
-  InteractiveThumb(const InteractiveThumb& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("controlTemplate", &InteractiveThumb::controlTemplate);
+    v("ignoreCanvasAlpha", &InteractiveThumb::ignoreCanvasAlpha);
+    v("attachedObject", &InteractiveThumb::attachedObject);
+    v("colliderRadius", &InteractiveThumb::colliderRadius);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(InteractiveThumb, Component)
 
   // Whether the control may be shown; true when created.
   bool IsVisible() const { return isVisible_; }

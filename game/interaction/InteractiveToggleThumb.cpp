@@ -12,15 +12,6 @@ engine::Image* CheckMark(const engine::Toggle* toggle) {
 
 }  // namespace
 
-InteractiveToggleThumb::InteractiveToggleThumb(const InteractiveToggleThumb& other)
-    : InteractiveThumb(other),
-      buttonSprite(other.buttonSprite),
-      imageColor(other.imageColor),
-      checkMarkColor(other.checkMarkColor),
-      onValueChanged(other.onValueChanged),
-      originButtonAlpha(other.originButtonAlpha),
-      originMarkAlpha(other.originMarkAlpha) {}
-
 void InteractiveToggleThumb::OnThumbCreated(engine::SceneObject& control) {
   toggle = control.GetComponentInChildren<InteractiveThumbToggle>(true);
   if (!toggle) {

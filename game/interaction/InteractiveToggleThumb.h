@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Sprite.h"
@@ -25,8 +26,18 @@ class InteractiveToggleThumb : public InteractiveThumb {
   float originMarkAlpha = 1;
 
   InteractiveToggleThumb() = default;
-  // A copy takes the authored values, never the control's toggle.
-  InteractiveToggleThumb(const InteractiveToggleThumb& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    InteractiveThumb::Fields(v);
+    v("buttonSprite", &InteractiveToggleThumb::buttonSprite);
+    v("imageColor", &InteractiveToggleThumb::imageColor);
+    v("checkMarkColor", &InteractiveToggleThumb::checkMarkColor);
+    v("onValueChanged", &InteractiveToggleThumb::onValueChanged);
+    v("originButtonAlpha", &InteractiveToggleThumb::originButtonAlpha);
+    v("originMarkAlpha", &InteractiveToggleThumb::originMarkAlpha);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(InteractiveToggleThumb, InteractiveThumb)
 
   void OnThumbCreated(engine::SceneObject& control) override;
   void OnThumbDestroyed() override { toggle = nullptr; }

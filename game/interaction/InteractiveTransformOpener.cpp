@@ -8,9 +8,6 @@
 
 namespace game {
 
-InteractiveTransformOpener::InteractiveTransformOpener(const InteractiveTransformOpener& other)
-    : ColliderTrigger(other), transforms(other.transforms), mask(other.mask) {}
-
 void InteractiveTransformOpener::OnTriggerEnter(engine::Collider& other) {
   ColliderTrigger::OnTriggerEnter(other);
   if (!Utilities::IsMaskContainsLayer(mask, other.Owner().Layer())) {

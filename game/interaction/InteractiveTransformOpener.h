@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "game/core/ColliderTrigger.h"
@@ -21,7 +22,13 @@ class InteractiveTransformOpener final : public ColliderTrigger {
   engine::LayerMask mask;
 
   InteractiveTransformOpener() = default;
-  InteractiveTransformOpener(const InteractiveTransformOpener& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("transforms", &InteractiveTransformOpener::transforms);
+    v("mask", &InteractiveTransformOpener::mask);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(InteractiveTransformOpener, ColliderTrigger)
 
   // The masked colliders inside now.
   int InsideCount() const { return static_cast<int>(inside_.size()); }

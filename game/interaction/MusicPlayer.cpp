@@ -6,9 +6,6 @@
 
 namespace game {
 
-MusicPlayer::MusicPlayer(const MusicPlayer& other)
-    : InteractiveObject(other), playlist(other.playlist), randomize(other.randomize) {}
-
 void MusicPlayer::Play() {
   float rest = 0;
   if (source && source->clip) {

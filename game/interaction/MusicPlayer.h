@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/interaction/InteractiveObject.h"
@@ -30,8 +31,14 @@ class MusicPlayer final : public InteractiveObject {
   float clipStartedTime = 0;
 
   MusicPlayer() = default;
-  // A copy takes the authored values, never the play state.
-  MusicPlayer(const MusicPlayer& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    InteractiveObject::Fields(v);
+    v("playlist", &MusicPlayer::playlist);
+    v("randomize", &MusicPlayer::randomize);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(MusicPlayer, InteractiveObject)
 
   bool IsPlaying() const { return source && source->IsPlaying(); }
   void Play();

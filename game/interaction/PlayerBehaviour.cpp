@@ -11,12 +11,6 @@
 
 namespace game {
 
-PlayerBehaviour::PlayerBehaviour(const PlayerBehaviour& other)
-    : Component(other),
-      radius(other.radius),
-      interactiveLayer(other.interactiveLayer),
-      carLayer(other.carLayer) {}
-
 void PlayerBehaviour::Scan() {
   engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
   const engine::Vector3 center = OwnerTransform().Position();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -35,8 +36,14 @@ class PlayerBehaviour final : public engine::Component {
   engine::Ref<CarBehaviour> CarBehaviourNear;
 
   PlayerBehaviour() = default;
-  // A copy takes the authored values, never what the original found.
-  PlayerBehaviour(const PlayerBehaviour& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("radius", &PlayerBehaviour::radius);
+    v("interactiveLayer", &PlayerBehaviour::interactiveLayer);
+    v("carLayer", &PlayerBehaviour::carLayer);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(PlayerBehaviour, Component)
 
   // One scan now (the routine does one every UPDATE_TIME seconds).
   void Scan();

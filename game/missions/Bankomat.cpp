@@ -11,12 +11,6 @@
 
 namespace game {
 
-Bankomat::Bankomat(const Bankomat& other)
-    : Mission(other),
-      baseReward(other.baseReward),
-      rewardSpread(other.rewardSpread),
-      playerLayer(other.playerLayer) {}
-
 void Bankomat::OnCreated() {
   Mission::OnCreated();
   generatedRewardSpread = DrawSpread(rewardSpread);

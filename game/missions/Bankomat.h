@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "game/missions/Mission.h"
 
@@ -21,7 +22,15 @@ class Bankomat final : public Mission {
   int32_t generatedRewardSpread = 0;
 
   Bankomat() = default;
-  Bankomat(const Bankomat& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    Mission::Fields(v);
+    v("baseReward", &Bankomat::baseReward);
+    v("rewardSpread", &Bankomat::rewardSpread);
+    v("playerLayer", &Bankomat::playerLayer);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(Bankomat, Mission)
 
   int32_t Reward() const;
   // The payout for a bonus in percent, computed in single precision.

@@ -49,22 +49,6 @@ int64_t SaturatedAdd(int64_t a, int64_t b) {
 Mission::Mission() = default;
 Mission::~Mission() = default;
 
-Mission::Mission(const Mission& other)
-    : PhotonMatchmakerBehaviour(other),
-      logs(other.logs),
-      missionID(other.missionID),
-      missionName(other.missionName),
-      showAlways(other.showAlways),
-      type(other.type),
-      isOnlineMission(other.isOnlineMission),
-      dayTime(other.dayTime),
-      applyDayTime(other.applyDayTime),
-      alwaysShowTutorial(other.alwaysShowTutorial),
-      firstTimeTutorial(other.firstTimeTutorial),
-      onMissionFinish(other.onMissionFinish),
-      lockMinutesAfterComplete(other.lockMinutesAfterComplete),
-      ui(other.ui) {}
-
 void Mission::OnCreated() {
   money = engine::FindComponent<PlayerMoney>();
   gameController = engine::FindComponent<GameController>();

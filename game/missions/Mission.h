@@ -14,6 +14,7 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -85,8 +86,24 @@ class Mission : public PhotonMatchmakerBehaviour {
   bool tutorialShown = false;
 
   Mission();
-  // A copy takes the authored values, never the run's state or what the original found.
-  Mission(const Mission& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("logs", &Mission::logs);
+    v("missionID", &Mission::missionID);
+    v("missionName", &Mission::missionName);
+    v("showAlways", &Mission::showAlways);
+    v("type", &Mission::type);
+    v("isOnlineMission", &Mission::isOnlineMission);
+    v("dayTime", &Mission::dayTime);
+    v("applyDayTime", &Mission::applyDayTime);
+    v("alwaysShowTutorial", &Mission::alwaysShowTutorial);
+    v("firstTimeTutorial", &Mission::firstTimeTutorial);
+    v("onMissionFinish", &Mission::onMissionFinish);
+    v("lockMinutesAfterComplete", &Mission::lockMinutesAfterComplete);
+    v("ui", &Mission::ui);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(Mission, PhotonMatchmakerBehaviour)
   ~Mission() override;
 
   void StartMission();

@@ -10,15 +10,6 @@
 
 namespace game {
 
-MissionHuman::MissionHuman(const MissionHuman& other)
-    : engine::Component(other),
-      defaultStage(other.defaultStage),
-      hittable(other.hittable),
-      walkable(other.walkable),
-      walkSpeed(other.walkSpeed),
-      die(other.die),
-      audio(other.audio) {}
-
 void MissionHuman::OnCreated() {
   isDead_ = false;
 }

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Quaternion.h"
@@ -40,7 +41,17 @@ class MissionHuman : public engine::Component, public Hittable {
   engine::Ref<engine::AudioSource> audio;
 
   MissionHuman() = default;
-  MissionHuman(const MissionHuman& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("defaultStage", &MissionHuman::defaultStage);
+    v("hittable", &MissionHuman::hittable);
+    v("walkable", &MissionHuman::walkable);
+    v("walkSpeed", &MissionHuman::walkSpeed);
+    v("die", &MissionHuman::die);
+    v("audio", &MissionHuman::audio);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(MissionHuman, engine::Component)
 
   bool IsDead() const { return isDead_; }
   bool IsWalking() const { return static_cast<bool>(walk_); }

@@ -12,14 +12,6 @@
 
 namespace game {
 
-MissionTrigger::MissionTrigger(const MissionTrigger& other)
-    : ColliderTrigger(other),
-      type(other.type),
-      mask(other.mask),
-      missionSuccess(other.missionSuccess),
-      speedTreshold(other.speedTreshold),
-      mission(other.mission) {}
-
 void MissionTrigger::OnCreated() {
   // The volume's collider is authored as a trigger; this creation step replaces the base one.
   mission = Owner().GetComponentInParent<Mission>(true);

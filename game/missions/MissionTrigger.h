@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "game/core/ColliderTrigger.h"
@@ -34,7 +35,16 @@ class MissionTrigger final : public ColliderTrigger {
   engine::Ref<Mission> mission;
 
   MissionTrigger() = default;
-  MissionTrigger(const MissionTrigger& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("type", &MissionTrigger::type);
+    v("mask", &MissionTrigger::mask);
+    v("missionSuccess", &MissionTrigger::missionSuccess);
+    v("speedTreshold", &MissionTrigger::speedTreshold);
+    v("mission", &MissionTrigger::mission);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(MissionTrigger, ColliderTrigger)
 
   // Whether a masked collider is inside now.
   bool PlayerInside() const { return inside_; }

@@ -40,25 +40,6 @@ int Truncated(float value) {
 
 }  // namespace
 
-MissionUI::MissionUI(const MissionUI& other)
-    : engine::Component(other),
-      enterDialog(other.enterDialog),
-      exitDialog(other.exitDialog),
-      nicknameDialog(other.nicknameDialog),
-      enterUI(other.enterUI),
-      enterTimerUI(other.enterTimerUI),
-      lockTimerText(other.lockTimerText),
-      preloaderUI(other.preloaderUI),
-      mainUI(other.mainUI),
-      finishUI(other.finishUI),
-      failUI(other.failUI),
-      timerUI(other.timerUI),
-      timer(other.timer),
-      timerGradient(other.timerGradient),
-      reward(other.reward),
-      finalReward(other.finalReward),
-      missionTitle(other.missionTitle) {}
-
 void MissionUI::OnCreated() {
   Deactivate(mainUI);
   Deactivate(finishUI);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Gradient.h"
 #include "engine/ui/Text.h"
@@ -36,7 +37,27 @@ class MissionUI : public engine::Component {
   engine::Ref<engine::Text> missionTitle;
 
   MissionUI() = default;
-  MissionUI(const MissionUI& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("enterDialog", &MissionUI::enterDialog);
+    v("exitDialog", &MissionUI::exitDialog);
+    v("nicknameDialog", &MissionUI::nicknameDialog);
+    v("enterUI", &MissionUI::enterUI);
+    v("enterTimerUI", &MissionUI::enterTimerUI);
+    v("lockTimerText", &MissionUI::lockTimerText);
+    v("preloaderUI", &MissionUI::preloaderUI);
+    v("mainUI", &MissionUI::mainUI);
+    v("finishUI", &MissionUI::finishUI);
+    v("failUI", &MissionUI::failUI);
+    v("timerUI", &MissionUI::timerUI);
+    v("timer", &MissionUI::timer);
+    v("timerGradient", &MissionUI::timerGradient);
+    v("reward", &MissionUI::reward);
+    v("finalReward", &MissionUI::finalReward);
+    v("missionTitle", &MissionUI::missionTitle);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(MissionUI, engine::Component)
 
   Mission* AttachedMission() const { return attachedMission_.Get(); }
   void AttachMission(Mission* mission);

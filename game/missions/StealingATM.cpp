@@ -10,17 +10,6 @@
 
 namespace game {
 
-StealingATM::StealingATM(const StealingATM& other)
-    : TimedMission(other),
-      reward(other.reward),
-      trailer(other.trailer),
-      atm(other.atm),
-      stealedAtmContainer(other.stealedAtmContainer),
-      endTrigger(other.endTrigger),
-      atmTargetTextId(other.atmTargetTextId),
-      trailerTargetTextId(other.trailerTargetTextId),
-      destinationTargetTextId(other.destinationTargetTextId) {}
-
 void StealingATM::OnCreated() {
   TimedMission::OnCreated();
   if (trailer) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
@@ -38,7 +39,20 @@ class StealingATM final : public TimedMission {
   engine::Quaternion atmRot = engine::Quaternion::Identity();
 
   StealingATM() = default;
-  StealingATM(const StealingATM& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    TimedMission::Fields(v);
+    v("reward", &StealingATM::reward);
+    v("trailer", &StealingATM::trailer);
+    v("atm", &StealingATM::atm);
+    v("stealedAtmContainer", &StealingATM::stealedAtmContainer);
+    v("endTrigger", &StealingATM::endTrigger);
+    v("atmTargetTextId", &StealingATM::atmTargetTextId);
+    v("trailerTargetTextId", &StealingATM::trailerTargetTextId);
+    v("destinationTargetTextId", &StealingATM::destinationTargetTextId);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(StealingATM, TimedMission)
 
   bool IsAtmInTrailer() const { return isAtmInTrailer_; }
   void OnPlayerInMissionTrigger(MissionTriggerType type, bool inTrigger) override;

@@ -4,12 +4,6 @@
 
 namespace game {
 
-TimedMission::TimedMission(const TimedMission& other)
-    : Mission(other),
-      missionTime(other.missionTime),
-      startTimerAtStart(other.startTimerAtStart),
-      successAtTimerEnd(other.successAtTimerEnd) {}
-
 void TimedMission::OnDisabled() {
   Mission::OnDisabled();
   countDownHandle_ = {};

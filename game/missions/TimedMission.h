@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Delegate.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Routine.h"
 #include "game/missions/Mission.h"
 
@@ -20,7 +21,15 @@ class TimedMission : public Mission {
   TimedMissionDelegate onTimerActiveStateChanged;
 
   TimedMission() = default;
-  TimedMission(const TimedMission& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    Mission::Fields(v);
+    v("missionTime", &TimedMission::missionTime);
+    v("startTimerAtStart", &TimedMission::startTimerAtStart);
+    v("successAtTimerEnd", &TimedMission::successAtTimerEnd);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(TimedMission, Mission)
 
   bool IsTimerActive() const { return isTimerActive_; }
   float MissionTimer() const { return missionTimer_; }

@@ -16,9 +16,6 @@ CarManager::Car::Car(const engine::SceneObject& model)
       enterExit(model.GetComponentInChildren<EnterExitCar>(true)),
       behaviour(model.GetComponent<CarBehaviour>()) {}
 
-CarManager::CarManager(const CarManager& other)
-    : Component(other), speedUpDeliveryMinutes(other.speedUpDeliveryMinutes) {}
-
 int64_t CarManager::GetBoughtDate(const CarState& car) {
   return ExtendedPrefs::GetLong(HashedKey("car_bought_" + car.id), -1);
 }

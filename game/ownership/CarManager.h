@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/PlayerSeat.h"
@@ -59,8 +60,12 @@ class CarManager final : public engine::Component {
   static inline ProcessWideDelegate<kits::CarController*> onCarSpawnedInGarage;
 
   CarManager() = default;
-  // A copy takes the authored values, never what the original found or spawned.
-  CarManager(const CarManager& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("speedUpDeliveryMinutes", &CarManager::speedUpDeliveryMinutes);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(CarManager, Component)
 
   // The stored "car_bought_{id}" moment; -1 when never bought.
   static int64_t GetBoughtDate(const CarState& car);

@@ -13,26 +13,6 @@
 
 namespace game {
 
-GasStation::GasStation(const GasStation& other)
-    : Component(other),
-      maxRefuelCost(other.maxRefuelCost),
-      pistol(other.pistol),
-      pistolMoveTime(other.pistolMoveTime),
-      pistolThumb(other.pistolThumb),
-      gasPistolThrowed(other.gasPistolThrowed),
-      carPlaceCollider(other.carPlaceCollider),
-      paymentPlaceCollider(other.paymentPlaceCollider),
-      carPlaceIndicator(other.carPlaceIndicator),
-      paymentPlaceIndicator(other.paymentPlaceIndicator),
-      paymentDialog(other.paymentDialog),
-      titleTextId(other.titleTextId),
-      openGasTankTextId(other.openGasTankTextId),
-      notEnoughMoneyTextId(other.notEnoughMoneyTextId),
-      girlTarget(other.girlTarget),
-      pistolTarget(other.pistolTarget),
-      putPistolTargetTextId(other.putPistolTargetTextId),
-      getPistolTargetTextId(other.getPistolTargetTextId) {}
-
 int32_t GasStation::CostFor(float level) const {
   const float missing = std::clamp(1.0f - level, 0.0f, 1.0f);
   return static_cast<int32_t>(missing * static_cast<float>(maxRefuelCost));

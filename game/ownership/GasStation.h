@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -73,8 +74,28 @@ class GasStation final : public engine::Component {
   engine::Ref<engine::SceneObject> pistolRoot;
 
   GasStation() = default;
-  // A copy takes the authored values, never the state or what the original found.
-  GasStation(const GasStation& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("maxRefuelCost", &GasStation::maxRefuelCost);
+    v("pistol", &GasStation::pistol);
+    v("pistolMoveTime", &GasStation::pistolMoveTime);
+    v("pistolThumb", &GasStation::pistolThumb);
+    v("gasPistolThrowed", &GasStation::gasPistolThrowed);
+    v("carPlaceCollider", &GasStation::carPlaceCollider);
+    v("paymentPlaceCollider", &GasStation::paymentPlaceCollider);
+    v("carPlaceIndicator", &GasStation::carPlaceIndicator);
+    v("paymentPlaceIndicator", &GasStation::paymentPlaceIndicator);
+    v("paymentDialog", &GasStation::paymentDialog);
+    v("titleTextId", &GasStation::titleTextId);
+    v("openGasTankTextId", &GasStation::openGasTankTextId);
+    v("notEnoughMoneyTextId", &GasStation::notEnoughMoneyTextId);
+    v("girlTarget", &GasStation::girlTarget);
+    v("pistolTarget", &GasStation::pistolTarget);
+    v("putPistolTargetTextId", &GasStation::putPistolTargetTextId);
+    v("getPistolTargetTextId", &GasStation::getPistolTargetTextId);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(GasStation, Component)
 
   // From the car place's trigger: the car entered (true) or left (false).
   void OnCarInPlace(bool inPlace);

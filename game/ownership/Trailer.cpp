@@ -8,13 +8,6 @@
 
 namespace game {
 
-Trailer::Trailer(const Trailer& other)
-    : engine::Component(other),
-      COM(other.COM),
-      connectedAudio(other.connectedAudio),
-      disconnectedAudio(other.disconnectedAudio),
-      antiRoll(other.antiRoll) {}
-
 void Trailer::OnCreated() {
   wheelColliders.clear();
   leftWheelColliders.clear();

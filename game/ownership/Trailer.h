@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -43,7 +44,15 @@ class Trailer final : public engine::Component {
   std::vector<engine::Ref<kits::WheelCollider>> rightWheelColliders;
 
   Trailer() = default;
-  Trailer(const Trailer& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("COM", &Trailer::COM);
+    v("connectedAudio", &Trailer::connectedAudio);
+    v("disconnectedAudio", &Trailer::disconnectedAudio);
+    v("antiRoll", &Trailer::antiRoll);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(Trailer, engine::Component)
 
   bool IsConnected() const { return static_cast<bool>(Connection); }
   void OnConnected(TrailerConnection& connection);

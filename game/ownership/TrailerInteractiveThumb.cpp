@@ -8,13 +8,6 @@
 
 namespace game {
 
-TrailerInteractiveThumb::TrailerInteractiveThumb(const TrailerInteractiveThumb& other)
-    : ButtonThumb(other),
-      carLayer(other.carLayer),
-      distance(other.distance),
-      popupTitleTextId(other.popupTitleTextId),
-      noCarsNearMessageTextId(other.noCarsNearMessageTextId) {}
-
 void TrailerInteractiveThumb::OnCreated() {
   ButtonThumb::OnCreated();
   trailer = Owner().GetComponentInParent<Trailer>(true);

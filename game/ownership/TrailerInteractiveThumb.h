@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -28,7 +29,15 @@ class TrailerInteractiveThumb final : public ButtonThumb {
   engine::Ref<TrailerConnection> connectionNear;
 
   TrailerInteractiveThumb() = default;
-  TrailerInteractiveThumb(const TrailerInteractiveThumb& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("carLayer", &TrailerInteractiveThumb::carLayer);
+    v("distance", &TrailerInteractiveThumb::distance);
+    v("popupTitleTextId", &TrailerInteractiveThumb::popupTitleTextId);
+    v("noCarsNearMessageTextId", &TrailerInteractiveThumb::noCarsNearMessageTextId);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(TrailerInteractiveThumb, ButtonThumb)
 
   void OnInteract() override;
   void OnThumbCreated(engine::SceneObject& control) override;
