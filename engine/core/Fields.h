@@ -6,12 +6,25 @@
 // with from that list: a copy takes the listed fields and starts every other one fresh.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+
 namespace engine {
+
+template <class F>
+void CopyField(F& to, const F& from) {
+  if constexpr (std::is_array_v<F>) {
+    std::copy(std::begin(from), std::end(from), std::begin(to));
+  } else {
+    to = from;
+  }
+}
 
 // Sets every field `T` lists on `to` to its value on `from`.
 template <class T>
 void CopyFields(T& to, const T& from) {
-  T::Fields([&](const char*, auto member) { to.*member = from.*member; });
+  T::Fields([&](const char*, auto member) { CopyField(to.*member, from.*member); });
 }
 
 }  // namespace engine

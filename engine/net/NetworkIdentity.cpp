@@ -30,8 +30,8 @@ NetworkIdentity::SpawnScope::~SpawnScope() {
   activeSpawn = previous_;
 }
 
-NetworkIdentity::NetworkIdentity(const NetworkIdentity& other)
-    : Component(other), observed_(other.observed_) {
+NetworkIdentity::NetworkIdentity(const NetworkIdentity& other) : Component(other) {
+  CopyFields(*this, other);
   SpawnScope* spawn = activeSpawn;
   if (spawn && spawn->next_ < spawn->viewIds_.size()) {
     viewId_ = spawn->viewIds_[spawn->next_++];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/net/NetCodes.h"
 #include "engine/net/NetValue.h"
@@ -26,6 +27,12 @@ class NetworkIdentity final : public Component {
   NetworkIdentity() = default;
   // Takes the next view id of a networked instantiation in progress; otherwise the copy is
   // not networked.
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("observed", &NetworkIdentity::observed_);
+  }
+  // A copy made while a networked spawn is open takes the spawn's next view id.
   NetworkIdentity(const NetworkIdentity& other);
 
   // 0 when not networked.

@@ -19,8 +19,8 @@ NetworkReceiver::NetworkReceiver() {
   Receivers().push_back(this);
 }
 
-NetworkReceiver::NetworkReceiver(const NetworkReceiver& other)
-    : Component(other), remoteCalls_(other.remoteCalls_) {
+NetworkReceiver::NetworkReceiver(const NetworkReceiver& other) : Component(other) {
+  CopyFields(*this, other);
   Receivers().push_back(this);
 }
 

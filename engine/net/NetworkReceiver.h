@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/net/NetCodes.h"
 #include "engine/net/NetValue.h"
@@ -116,6 +117,11 @@ inline NetValue ToRemoteValue(const NetworkPlayer& v) {
 class NetworkReceiver : public Component {
  public:
   NetworkReceiver();
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("remoteCalls", &NetworkReceiver::remoteCalls_);
+  }
   NetworkReceiver(const NetworkReceiver& other);
   ~NetworkReceiver() override;
 

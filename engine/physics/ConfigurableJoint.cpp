@@ -9,24 +9,8 @@
 
 namespace engine {
 
-ConfigurableJoint::ConfigurableJoint(const ConfigurableJoint& other)
-    : Component(other),
-      onBreak(other.onBreak),
-      connectedBody_(other.connectedBody_),
-      anchor_(other.anchor_),
-      connectedAnchor_(other.connectedAnchor_),
-      autoConnectedAnchor_(other.autoConnectedAnchor_),
-      axis_(other.axis_),
-      secondaryAxis_(other.secondaryAxis_),
-      linearLimit_(other.linearLimit_),
-      lowAngularX_(other.lowAngularX_),
-      highAngularX_(other.highAngularX_),
-      angularY_(other.angularY_),
-      angularZ_(other.angularZ_),
-      breakForce_(other.breakForce_),
-      breakTorque_(other.breakTorque_),
-      enableCollision_(other.enableCollision_) {
-  std::copy(std::begin(other.motions_), std::end(other.motions_), std::begin(motions_));
+ConfigurableJoint::ConfigurableJoint(const ConfigurableJoint& other) : Component(other) {
+  CopyFields(*this, other);
 }
 
 ConfigurableJoint::~ConfigurableJoint() {

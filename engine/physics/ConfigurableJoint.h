@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
@@ -27,6 +28,26 @@ class ConfigurableJoint final : public Component {
  public:
   CITYDRIVE_COMPONENT(ConfigurableJoint)
   ConfigurableJoint() = default;
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("onBreak", &ConfigurableJoint::onBreak);
+    v("connectedBody", &ConfigurableJoint::connectedBody_);
+    v("anchor", &ConfigurableJoint::anchor_);
+    v("connectedAnchor", &ConfigurableJoint::connectedAnchor_);
+    v("autoConnectedAnchor", &ConfigurableJoint::autoConnectedAnchor_);
+    v("axis", &ConfigurableJoint::axis_);
+    v("secondaryAxis", &ConfigurableJoint::secondaryAxis_);
+    v("motions", &ConfigurableJoint::motions_);
+    v("linearLimit", &ConfigurableJoint::linearLimit_);
+    v("lowAngularX", &ConfigurableJoint::lowAngularX_);
+    v("highAngularX", &ConfigurableJoint::highAngularX_);
+    v("angularY", &ConfigurableJoint::angularY_);
+    v("angularZ", &ConfigurableJoint::angularZ_);
+    v("breakForce", &ConfigurableJoint::breakForce_);
+    v("breakTorque", &ConfigurableJoint::breakTorque_);
+    v("enableCollision", &ConfigurableJoint::enableCollision_);
+  }
   ConfigurableJoint(const ConfigurableJoint& other);
   ~ConfigurableJoint() override;
 

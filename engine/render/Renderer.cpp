@@ -6,8 +6,8 @@
 
 namespace engine {
 
-Renderer::Renderer(const Renderer& other)
-    : Component(other), onVisibilityChanged(other.onVisibilityChanged), slots_(other.slots_) {
+Renderer::Renderer(const Renderer& other) : Component(other) {
+  CopyFields(*this, other);
   for (Slot& slot : slots_) {
     if (slot.own && slot.material) {
       slot.material = slot.material->Clone();

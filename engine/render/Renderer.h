@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 
@@ -23,6 +24,13 @@ class Camera;
 class Renderer : public Component {
  public:
   Renderer() = default;
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("onVisibilityChanged", &Renderer::onVisibilityChanged);
+    v("slots", &Renderer::slots_);
+  }
+  // A copy gets its own copy of every material the original owns.
   Renderer(const Renderer& other);
 
   Event<bool> onVisibilityChanged;

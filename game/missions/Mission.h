@@ -89,6 +89,7 @@ class Mission : public PhotonMatchmakerBehaviour {
   // The authored fields: a template copy takes these and starts the rest fresh.
   template <class V>
   static void Fields(V&& v) {
+    PhotonMatchmakerBehaviour::Fields(v);
     v("logs", &Mission::logs);
     v("missionID", &Mission::missionID);
     v("missionName", &Mission::missionName);

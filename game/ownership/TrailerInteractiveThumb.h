@@ -32,6 +32,7 @@ class TrailerInteractiveThumb final : public ButtonThumb {
   // The authored fields: a template copy takes these and starts the rest fresh.
   template <class V>
   static void Fields(V&& v) {
+    ButtonThumb::Fields(v);
     v("carLayer", &TrailerInteractiveThumb::carLayer);
     v("distance", &TrailerInteractiveThumb::distance);
     v("popupTitleTextId", &TrailerInteractiveThumb::popupTitleTextId);

@@ -2,6 +2,8 @@
 // fresh value, clone the template, and read every field back on the copy through the same list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,11 +17,14 @@
 #include "engine/math/Gradient.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
-#include "game/core/GameController.h"
+#include "game/city/GameController.h"
 #include "game/interaction/CarCanvas.h"
 #include "game/interaction/InteractiveCanvas.h"
 #include "game/interaction/InteractiveObject.h"
@@ -37,6 +42,7 @@
 #include "game/missions/TimedMission.h"
 #include "game/ownership/CarManager.h"
 #include "game/ownership/GasStation.h"
+#include "game/ownership/GasStationPaymentDialog.h"
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerInteractiveThumb.h"
 #include "tests/testing/HeadlessWorld.h"
@@ -56,6 +62,10 @@ struct Concrete<InteractiveObject> {
 template <>
 struct Concrete<Mission> {
   using Type = Bankomat;
+};
+template <>
+struct Concrete<engine::NetworkReceiver> {
+  using Type = Bankomat;  // a mission takes remote calls
 };
 template <>
 struct Concrete<engine::Collider> {
@@ -78,6 +88,8 @@ class Nudger {
       value = !value;
     } else if constexpr (std::is_enum_v<F>) {
       value = static_cast<F>(static_cast<std::underlying_type_t<F>>(value) + 1);
+    } else if constexpr (std::is_floating_point_v<F>) {
+      value = std::isfinite(value) ? value + 3 : 1000;
     } else if constexpr (std::is_arithmetic_v<F>) {
       value = static_cast<F>(value + 3);
     } else if constexpr (std::is_same_v<F, std::string>) {
@@ -97,6 +109,18 @@ class Nudger {
       value.speed += 1;  // an agent's settings
     } else if constexpr (requires { value.x; }) {
       value.x += 1;
+    } else if constexpr (std::is_array_v<F>) {
+      (*this)(value[0]);
+    } else if constexpr (requires {
+                           value.name;
+                           value.call;
+                         }) {
+      value.name += "~nudged";  // a remote call
+    } else if constexpr (requires {
+                           value.material;
+                           value.own;
+                         }) {
+      value.material = engine::Material::Create("Sky/Procedural");  // a material slot
     } else if constexpr (std::is_same_v<F, std::shared_ptr<engine::AudioClip>>) {
       value = engine::AudioClip::Create("nudged", 22050, 1, {0.0f});
     } else if constexpr (requires { value.PersistentListenerCount(); }) {
@@ -145,13 +169,23 @@ bool Same(const F& a, const F& b) {
                        }) {
     return a.speed == b.speed && a.radius == b.radius && a.areaMask == b.areaMask;
   } else if constexpr (requires {
-                         a.size();
+                         a.name;
+                         a.call;
+                       }) {
+    return a.name == b.name;
+  } else if constexpr (requires {
+                         a.material;
+                         a.own;
+                       }) {
+    return a.material == b.material && a.own == b.own;
+  } else if constexpr (requires {
+                         std::size(a);
                          a[0];
                        }) {
-    if (a.size() != b.size()) {
+    if (std::size(a) != std::size(b)) {
       return false;
     }
-    for (size_t i = 0; i < a.size(); ++i) {
+    for (size_t i = 0; i < std::size(a); ++i) {
       if (!Same(a[i], b[i])) {
         return false;
       }
@@ -169,10 +203,10 @@ class TemplateFieldsTest : public ::testing::Test {
 };
 
 using Listed = ::testing::Types<
-    // engine (a box collider stands for the collider base's list; the ATM theft for the timed
-    // mission's)
-    engine::AudioSource, engine::BoxCollider, engine::NavMeshAgent, engine::NavMeshObstacle,
-    engine::RigidBody,
+    // engine (a box collider and a mesh renderer stand for their bases' lists, the ATM theft for
+    // the timed mission's)
+    engine::AudioSource, engine::BoxCollider, engine::ConfigurableJoint, engine::MeshRenderer,
+    engine::NavMeshAgent, engine::NavMeshObstacle, engine::NetworkIdentity, engine::RigidBody,
     // game
     GameController, CarCanvas, InteractiveCanvas, InteractiveThumb, InteractiveToggleThumb,
     InteractiveTransformOpener, MusicPlayer, PlayerBehaviour, Bankomat, MissionHuman,
