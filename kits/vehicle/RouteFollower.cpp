@@ -120,6 +120,16 @@ void RouteFollower::Steer(CarController& car, float dt) {
     gas = 0;
   }
 
+  // Held by the handbrake (a race grid before the start): no gas, and the hold is not being stuck.
+  if (car.inputs.handbrake > 0) {
+    stuckSeconds_ = 0;
+    backUpSeconds_ = 0;
+    car.direction = 1;
+    car.inputs.gas = 0;
+    car.inputs.brake = 0;
+    car.inputs.steer = steer_;
+    return;
+  }
   // A car pushing against something without moving backs up for a moment, steering the other
   // way.
   if (backUpSeconds_ > 0) {

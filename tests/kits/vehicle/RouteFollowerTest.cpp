@@ -155,5 +155,25 @@ TEST_F(RouteFollowerTest, ACarPinnedAgainstAWallBacksUp) {
   EXPECT_TRUE(reversed);
 }
 
+TEST_F(RouteFollowerTest, AHandbrakeHoldCutsTheGasAndIsNotCountedAsStuck) {
+  RouteContainer& route = Square(60);
+  CarController& car = Car({0, 0, 0});
+  RouteFollower& follower = RouteFollower::AddTo(car.Owner());
+  follower.route = &route;
+  // A grid held for longer than the stuck time, as a race's count-down does.
+  int held = static_cast<int>((RouteFollower::STUCK_SECONDS + 2) / 0.02f);
+  for (int step = 0; step < held; ++step) {
+    car.inputs.handbrake = 1;
+    Steps(1);
+    ASSERT_EQ(car.inputs.gas, 0) << "step " << step;
+  }
+  Vector3 start = car.Owner().transform.Position();
+  EXPECT_LT(Vector3::Distance(start, {0, start.y, 0}), 0.2f) << "no creep while held";
+  car.inputs.handbrake = 0;
+  Steps(50);
+  EXPECT_EQ(car.direction, 1) << "released, it drives on instead of backing up";
+  EXPECT_GT(car.Owner().transform.Position().z, start.z + 0.5f);
+}
+
 }  // namespace
 }  // namespace kits::testing
