@@ -6,6 +6,7 @@
 #include "content/templates/PropTemplates.h"
 #include "content/wiring/CityCarsSetup.h"
 #include "content/wiring/CityMissionsSetup.h"
+#include "content/wiring/CityRaceSetup.h"
 #include "engine/core/Log.h"
 
 namespace content {
@@ -121,6 +122,26 @@ void CityGameWiring::WireMissions(engine::Scene& scene, const CityLayout& layout
   missions.trailerTemplate = std::string(TRAILER_TEMPLATE);
   missions.towEyeHeight = TOW_EYE_HEIGHT;
   game::CityMissionsSetup::Wire(scene, missions, UiKit());
+  WireRace(scene, layout);
+}
+
+void CityGameWiring::WireRace(engine::Scene& scene, const CityLayout& layout) {
+  const LayoutPlace* start = layout.FindPlace(place::RACE_START);
+  const LayoutRoute* loop = layout.routes.empty() ? nullptr : &layout.routes.front();
+  if (!start || !loop || loop->points.size() < 2) {
+    engine::Log::Error("CityGameWiring: no race start or race loop for the race");
+    return;
+  }
+  game::CityRaceSetup::Options race;
+  for (const LayoutPoint& p : loop->points) {
+    race.route.push_back({p.x, p.y, p.z});
+  }
+  race.grid = {start->position.x, start->position.y, start->position.z};
+  race.gridYaw = start->yaw;
+  race.missionZoneLayer = layers::MISSION_ZONE;
+  race.playerCar = masks::PLAYER_CAR;
+  race.obstacle = masks::CARS;
+  game::CityRaceSetup::Wire(scene, race, UiKit());
 }
 
 }  // namespace content

@@ -35,6 +35,8 @@ class CityGameWiring {
 
  private:
   static void WireMissions(engine::Scene& scene, const CityLayout& layout);
+  // The race against computer drivers on the first route, from the race start.
+  static void WireRace(engine::Scene& scene, const CityLayout& layout);
 };
 
 }  // namespace content

@@ -71,6 +71,84 @@ MissionTrigger& Volume(SceneObject& parent, std::string name, Vector3 at, float 
   return trigger;
 }
 
+engine::Text& Label(SceneObject& parent, std::string name, const engine::RectLayout& layout,
+                    std::string_view textId, int size) {
+  engine::Text& text = content::AddLabel(parent, std::move(name), layout, textId, "", size);
+  text.raycastTarget = false;
+  return text;
+}
+engine::Button& Button(const CityUiKit& kit, SceneObject& parent, std::string name,
+                       const engine::RectLayout& layout, std::string_view textId,
+                       std::string_view action) {
+  engine::Button& button = kit.button(parent, std::move(name), layout, textId);
+  button.Owner().AddComponent<engine::TouchEmulator>().action = std::string(action);
+  return button;
+}
+// A card in the screen's centre that hides itself RESULT_SECONDS after it shows, unless it
+// stays (it then holds a control the player must reach).
+GUIGroup& ResultCard(const CityUiKit& kit, SceneObject& root, std::string name,
+                     std::string_view titleId, bool stays) {
+  engine::Image& card = kit.image(root, std::move(name),
+                                  kit.anchored({0.5f, 0.5f}, {420, 150}, {0, 60}), PANEL_COLOR);
+  card.raycastTarget = false;
+  Label(card.Owner(), "Title", kit.anchored({0.5f, 1}, {400, 50}, {0, -40}), titleId, 34);
+  GUIGroup& group = Group(card.Owner());
+  if (stays) {
+    return group;
+  }
+  card.Owner().AddComponent<ObjectEvents>().onEnabled.AddPersistentListener(
+      Ref<GUIGroup>(&group), static_cast<void (GUIGroup::*)(float)>(&GUIGroup::Hide),
+      CityMissionsSetup::RESULT_SECONDS);
+  return group;
+}
+
+void FillPanel(const CityUiKit& kit, SceneObject& root, MissionUI& panel, bool resultsStay) {
+  engine::Image& enter =
+      kit.image(root, "EnterDialog", kit.anchored({0.5f, 0}, {460, 170}, {0, 130}), PANEL_COLOR);
+  panel.enterDialog = &Group(enter.Owner());
+  panel.missionTitle =
+      &Label(enter.Owner(), "MissionTitle", kit.anchored({0.5f, 1}, {440, 40}, {0, -28}), "", 30);
+  SceneObject& start = kit.element(enter.Owner(), "EnterUI", engine::RectLayout::Stretch());
+  panel.enterUI = &Group(start);
+  Label(start, "RewardCaption", kit.anchored({0.5f, 1}, {200, 30}, {-70, -70}),
+        CityMissionsSetup::REWARD_TEXT, 24);
+  panel.reward = &Label(start, "Reward", kit.anchored({0.5f, 1}, {160, 30}, {80, -70}), "", 26);
+  Button(kit, start, "Start", kit.anchored({0.5f, 0}, {220, 56}, {0, 38}),
+         CityMissionsSetup::START_TEXT, GameKeys::MISSION_START)
+      .onClick.AddPersistentListener(Ref<MissionUI>(&panel), &MissionUI::OnStartMission);
+  SceneObject& locked = kit.element(enter.Owner(), "EnterTimerUI", engine::RectLayout::Stretch());
+  panel.enterTimerUI = &Group(locked);
+  Label(locked, "Locked", kit.anchored({0.5f, 0.5f}, {300, 36}, {0, -5}),
+        CityMissionsSetup::LOCKED_TEXT, 26);
+  panel.lockTimerText =
+      &Label(locked, "LockTimer", kit.anchored({0.5f, 0}, {300, 40}, {0, 35}), "", 30);
+
+  engine::Image& bar =
+      kit.image(root, "MainUI", kit.anchored({0, 1}, {240, 70}, {140, -45}), PANEL_COLOR);
+  panel.mainUI = &Group(bar.Owner());
+  Button(kit, bar.Owner(), "Leave", kit.anchored({0.5f, 0.5f}, {200, 52}, {}),
+         CityMissionsSetup::LEAVE_TEXT, GameKeys::MISSION_LEAVE)
+      .onClick.AddPersistentListener(Ref<MissionUI>(&panel), &MissionUI::OnExitMission);
+
+  engine::Image& clock =
+      kit.image(root, "TimerUI", kit.anchored({0.5f, 1}, {180, 56}, {0, -40}), PANEL_COLOR);
+  clock.raycastTarget = false;
+  panel.timerUI = &Group(clock.Owner());
+  panel.timer = &Label(clock.Owner(), "Timer", engine::RectLayout::Stretch(), "", 36);
+  clock.Owner().SetActive(false);
+  // Red at the end, yellow in the last quarter, white with time to spare.
+  panel.timerGradient = engine::Gradient({{engine::Color{1, 0.15f, 0.1f, 1}, 0},
+                                          {engine::Color{1, 0.9f, 0.1f, 1}, 0.25f},
+                                          {engine::Color::White(), 1}},
+                                         {{1, 0}, {1, 1}});
+
+  panel.finishUI =
+      &ResultCard(kit, root, "FinishUI", CityMissionsSetup::COMPLETE_TEXT, resultsStay);
+  panel.finalReward = &Label(panel.finishUI->Owner(), "FinalReward",
+                             kit.anchored({0.5f, 0}, {300, 40}, {0, 35}), "", 30);
+  panel.failUI = &ResultCard(kit, root, "FailUI", CityMissionsSetup::FAILED_TEXT, resultsStay);
+}
+
 class Wiring {
  public:
   Wiring(engine::Scene& scene, const CityMissionsSetup::Options& options, const CityUiKit& ui)
@@ -90,79 +168,11 @@ class Wiring {
   }
 
  private:
-  engine::Text& Label(SceneObject& parent, std::string name, const engine::RectLayout& layout,
-                      std::string_view textId, int size) {
-    engine::Text& text = content::AddLabel(parent, std::move(name), layout, textId, "", size);
-    text.raycastTarget = false;
-    return text;
-  }
-  engine::Button& Button(SceneObject& parent, std::string name, const engine::RectLayout& layout,
-                         std::string_view textId, std::string_view action) {
-    engine::Button& button = ui_.button(parent, std::move(name), layout, textId);
-    button.Owner().AddComponent<engine::TouchEmulator>().action = std::string(action);
-    return button;
-  }
-  // A card in the screen's centre that hides itself RESULT_SECONDS after it shows.
-  GUIGroup& ResultCard(SceneObject& root, std::string name, std::string_view titleId) {
-    engine::Image& card = ui_.image(root, std::move(name),
-                                    ui_.anchored({0.5f, 0.5f}, {420, 150}, {0, 60}), PANEL_COLOR);
-    card.raycastTarget = false;
-    Label(card.Owner(), "Title", ui_.anchored({0.5f, 1}, {400, 50}, {0, -40}), titleId, 34);
-    GUIGroup& group = Group(card.Owner());
-    card.Owner().AddComponent<ObjectEvents>().onEnabled.AddPersistentListener(
-        Ref<GUIGroup>(&group), static_cast<void (GUIGroup::*)(float)>(&GUIGroup::Hide),
-        CityMissionsSetup::RESULT_SECONDS);
-    return group;
-  }
-
   MissionUI& Panel() {
     SceneObject& root = ui_.canvas(scene_, "MissionCanvas");
     root.GetComponent<engine::Canvas>()->sortingOrder = PANEL_SORTING_ORDER;
     auto& panel = root.AddComponent<MissionUI>();
-
-    engine::Image& enter =
-        ui_.image(root, "EnterDialog", ui_.anchored({0.5f, 0}, {460, 170}, {0, 130}), PANEL_COLOR);
-    panel.enterDialog = &Group(enter.Owner());
-    panel.missionTitle =
-        &Label(enter.Owner(), "MissionTitle", ui_.anchored({0.5f, 1}, {440, 40}, {0, -28}), "", 30);
-    SceneObject& start = ui_.element(enter.Owner(), "EnterUI", engine::RectLayout::Stretch());
-    panel.enterUI = &Group(start);
-    Label(start, "RewardCaption", ui_.anchored({0.5f, 1}, {200, 30}, {-70, -70}),
-          CityMissionsSetup::REWARD_TEXT, 24);
-    panel.reward = &Label(start, "Reward", ui_.anchored({0.5f, 1}, {160, 30}, {80, -70}), "", 26);
-    Button(start, "Start", ui_.anchored({0.5f, 0}, {220, 56}, {0, 38}),
-           CityMissionsSetup::START_TEXT, GameKeys::MISSION_START)
-        .onClick.AddPersistentListener(Ref<MissionUI>(&panel), &MissionUI::OnStartMission);
-    SceneObject& locked = ui_.element(enter.Owner(), "EnterTimerUI", engine::RectLayout::Stretch());
-    panel.enterTimerUI = &Group(locked);
-    Label(locked, "Locked", ui_.anchored({0.5f, 0.5f}, {300, 36}, {0, -5}),
-          CityMissionsSetup::LOCKED_TEXT, 26);
-    panel.lockTimerText =
-        &Label(locked, "LockTimer", ui_.anchored({0.5f, 0}, {300, 40}, {0, 35}), "", 30);
-
-    engine::Image& bar =
-        ui_.image(root, "MainUI", ui_.anchored({0, 1}, {240, 70}, {140, -45}), PANEL_COLOR);
-    panel.mainUI = &Group(bar.Owner());
-    Button(bar.Owner(), "Leave", ui_.anchored({0.5f, 0.5f}, {200, 52}, {}),
-           CityMissionsSetup::LEAVE_TEXT, GameKeys::MISSION_LEAVE)
-        .onClick.AddPersistentListener(Ref<MissionUI>(&panel), &MissionUI::OnExitMission);
-
-    engine::Image& clock =
-        ui_.image(root, "TimerUI", ui_.anchored({0.5f, 1}, {180, 56}, {0, -40}), PANEL_COLOR);
-    clock.raycastTarget = false;
-    panel.timerUI = &Group(clock.Owner());
-    panel.timer = &Label(clock.Owner(), "Timer", engine::RectLayout::Stretch(), "", 36);
-    clock.Owner().SetActive(false);
-    // Red at the end, yellow in the last quarter, white with time to spare.
-    panel.timerGradient = engine::Gradient({{engine::Color{1, 0.15f, 0.1f, 1}, 0},
-                                            {engine::Color{1, 0.9f, 0.1f, 1}, 0.25f},
-                                            {engine::Color::White(), 1}},
-                                           {{1, 0}, {1, 1}});
-
-    panel.finishUI = &ResultCard(root, "FinishUI", CityMissionsSetup::COMPLETE_TEXT);
-    panel.finalReward = &Label(panel.finishUI->Owner(), "FinalReward",
-                               ui_.anchored({0.5f, 0}, {300, 40}, {0, 35}), "", 30);
-    panel.failUI = &ResultCard(root, "FailUI", CityMissionsSetup::FAILED_TEXT);
+    FillPanel(ui_, root, panel, false);
     root_ = &root;
     return panel;
   }
@@ -303,6 +313,11 @@ class Wiring {
 };
 
 }  // namespace
+
+void CityMissionsSetup::FillPanel(const CityUiKit& ui, engine::SceneObject& root, MissionUI& panel,
+                                  bool resultsStay) {
+  game::FillPanel(ui, root, panel, resultsStay);
+}
 
 CityMissionsSetup::Result CityMissionsSetup::Wire(engine::Scene& scene, const Options& options,
                                                   const CityUiKit& ui) {

@@ -70,6 +70,10 @@ class CityMissionsSetup {
   };
 
   static Result Wire(engine::Scene& scene, const Options& options, const CityUiKit& ui);
+  // The groups, texts and buttons of a mission panel on the canvas `root`. With resultsStay the
+  // result cards stay up until hidden (a race's cards hold its exit control).
+  static void FillPanel(const CityUiKit& ui, engine::SceneObject& root, MissionUI& panel,
+                        bool resultsStay);
 };
 
 }  // namespace game

@@ -58,6 +58,9 @@ class BaseRace : public Mission {
   virtual void OnLeaderboardUpdate();
   virtual void OnCountdownUpdate(int countDown);
 
+  // Waits `frames` frame times of game time; while paused, to the next frame.
+  static engine::Routine WaitFrames(int frames);
+
  protected:
   void OnEnabled() override;
   void OnPhysicsStep() override;
@@ -70,8 +73,6 @@ class BaseRace : public Mission {
 
   // The current car burns no fuel while racing.
   void SetFuelConsumption(bool on);
-  // Waits `frames` frame times of game time; while paused, to the next frame.
-  static engine::Routine WaitFrames(int frames);
 
  private:
   engine::Routine CountDown();
