@@ -49,8 +49,8 @@ void CityNavigation::Wire(engine::Scene& scene, const CityLayout& layout) {
     return;
   }
   MarkSurfaces(*city);
-  // Box colliders carve the ground they stand on, so walkers go round buildings and posts.
-  for (const char* blocker : {"Blocks", "Structures", "StreetLamps"}) {
+  // Box colliders carve the ground they stand on, so walkers go round buildings, posts and cars.
+  for (const char* blocker : {"Blocks", "Structures", "StreetLamps", "ParkedCars"}) {
     for (engine::Transform* child : city->transform.Children()) {
       if (child->Owner().Name() == blocker) {
         child->Owner().AddComponent<engine::NavMeshSource>().SetArea(engine::NavArea::NOT_WALKABLE);

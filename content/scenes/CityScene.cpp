@@ -11,6 +11,9 @@
 #include "content/parts/PartBuilder.h"
 #include "content/scenes/CityLayoutAsset.h"
 #include "content/scenes/CityLighting.h"
+#include "content/scenes/ParkedCars.h"
+#include "content/templates/CarModels.h"
+#include "content/templates/CarTemplates.h"
 #include "content/templates/PropTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -70,6 +73,7 @@ class Builder {
     Lamps();
     Trees();
     Places();
+    Parked();
     Environment();
     Camera();
   }
@@ -398,6 +402,20 @@ class Builder {
     l.range = 14;
     l.intensity = 1.4f;
     l.SetEnabled(false);
+  }
+
+  void Parked() {
+    SceneObject& group = Group(scene_, city_, std::string(ParkedCars::GROUP), layers::PROPS);
+    std::span<const CarModel> models = CarModels();
+    std::vector<ParkedCars::Spot> spots = ParkedCars::Plan(layout_);
+    for (size_t i = 0; i < spots.size() && !models.empty(); ++i) {
+      const ParkedCars::Spot& spot = spots[i];
+      std::string name =
+          CarTemplateName(models[static_cast<size_t>(spot.model)].id, CarTemplateKind::DISPLAY);
+      SceneObject& bay =
+          AddPart(group, "ParkedCar_" + std::to_string(i), spot.position, {0, spot.yaw, 0});
+      Stand(bay, name);
+    }
   }
 
   // An instance of a template standing at a place.

@@ -3,9 +3,10 @@
 // the Ground layer, marked with their CitySurface kind), "Markings", "Blocks" (Block_<i>, one
 // box collider per building), "Structures" (lake walls, bridge railings and piers), "Water"
 // (trigger volumes with their WaterBody), "StreetLamps" (StreetLamp_<i> with a light, off by
-// day) and "Trees". Under "Places": every named place of the layout, grouped by kind, with its
-// CityPlace (cash machines and gas pumps stand there as instances of their templates). Then
-// the sun, the sky and the camera. Game steps add their own wiring, run after the city is built.
+// day), "Trees" and "ParkedCars" (display cars at the kerbs, see ParkedCars). Under "Places": every
+// named place of the layout, grouped by kind, with its CityPlace (cash machines and gas pumps stand
+// there as instances of their templates). Then the sun, the sky and the camera. Game steps add
+// their own wiring, run after the city is built.
 #pragma once
 
 #include <functional>

@@ -2,14 +2,18 @@
 // carry colliders of their kind where the layout has them, and the water is a trigger.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "content/parts/Layers.h"
 #include "content/scenes/CityLayoutAsset.h"
 #include "content/scenes/CityScene.h"
+#include "content/scenes/ParkedCars.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -50,6 +54,21 @@ class CitySceneTest : public ContentTest {
     }
     auto* surface = hit->collider->Owner().GetComponent<game::CitySurface>();
     return surface ? surface->kind : hit->collider->Owner().Name();
+  }
+
+  // The kinds of every layout surface over a ground point (a parked car hides it from a ray).
+  std::set<std::string> KindsAt(float x, float z) const {
+    std::set<std::string> kinds;
+    for (const LayoutSurface& s : layout_->surfaces) {
+      float yaw = s.rect.yaw * engine::Mathf::DEG2RAD;
+      float dx = x - s.rect.x, dz = z - s.rect.z;
+      float u = dx * std::cos(yaw) - dz * std::sin(yaw),
+            v = dx * std::sin(yaw) + dz * std::cos(yaw);
+      if (std::abs(u) <= s.rect.width / 2 && std::abs(v) <= s.rect.depth / 2) {
+        kinds.insert(s.kind);
+      }
+    }
+    return kinds;
   }
 
   const CityLayout* layout_ = nullptr;
@@ -135,6 +154,32 @@ TEST_F(CitySceneTest, TheGroundUnderTheLayoutsPointsIsOfTheirKind) {
     EXPECT_EQ(SurfaceUnder(p->position), surface::LOT) << p->name;
   }
   EXPECT_GT(lanes, 50);
+}
+
+TEST_F(CitySceneTest, ParkedCarsStandWhollyOnTheRoadClearOfEveryPlace) {
+  world.Step();
+  engine::SceneObject* group = world.engine.FindObject(std::string(ParkedCars::GROUP));
+  ASSERT_TRUE(group);
+  ASSERT_EQ(group->transform.ChildCount(), ParkedCars::COUNT);
+  for (engine::Transform* bay : group->transform.Children()) {
+    const std::string& name = bay->Owner().Name();
+    ASSERT_EQ(bay->ChildCount(), 1) << name << " has no car";
+    // The body's corners: no wheel up on the kerb, no bumper in a crossing.
+    for (float x : {-1.0f, 1.0f}) {
+      for (float z : {-2.3f, 2.3f}) {
+        Vector3 corner = bay->TransformPoint({x, 0, z});
+        std::set<std::string> kinds = KindsAt(corner.x, corner.z);
+        EXPECT_TRUE(kinds.contains(std::string(surface::ROAD))) << name;
+        EXPECT_FALSE(kinds.contains(std::string(surface::PAVEMENT))) << name;
+        EXPECT_FALSE(kinds.contains(std::string(surface::CROSSING))) << name;
+      }
+    }
+    for (const LayoutPlace& p : layout_->places) {
+      Vector3 at{p.position.x, p.position.y, p.position.z};
+      EXPECT_GE(Vector3::Distance(at, bay->Position()), ParkedCars::PLACE_CLEARANCE)
+          << name << " at " << p.name;
+    }
+  }
 }
 
 TEST_F(CitySceneTest, SurfacesCarryTheirKindAndACollider) {
