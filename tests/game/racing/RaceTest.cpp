@@ -7,6 +7,8 @@
 #include "game/multiplayer/OnlineMissionUI.h"
 #include "game/racing/BaseRace.h"
 #include "game/racing/BaseRacer.h"
+#include "game/racing/RaceUI.h"
+#include "game/racing/SinglePlayerRace.h"
 #include "tests/game/missions/MissionTesting.h"
 
 namespace game::testing {
@@ -15,6 +17,25 @@ namespace {
 using engine::Vector3;
 
 // Three cars on plain objects, moved by hand; the player's is the first.
+std::vector<kits::CarController*> FillGrid(BaseRace& race) {
+  std::vector<kits::CarController*> controllers;
+  race.cars.clear();
+  for (int i = 0; i < 3; ++i) {
+    engine::SceneObject& o = engine::CreateObject("RaceCar", &race.OwnerTransform());
+    kits::CarController& car = o.AddComponent<kits::CarController>();
+    car.canControl = false;
+    controllers.push_back(&car);
+    kits::RouteFollower& f = kits::RouteFollower::AddTo(o);
+    f.drive = false;
+    f.route = race.waypoints.Get();
+    RaceCar& rc = o.AddComponent<RaceCar>();
+    rc.isPlayerCar = i == 0;
+    race.cars.emplace_back(&rc);
+  }
+  race.playerCar = race.cars[0];
+  return controllers;
+}
+
 class GridRace : public BaseRace {
  public:
   CITYDRIVE_COMPONENT(GridRace)
@@ -25,27 +46,20 @@ class GridRace : public BaseRace {
     CreateOpponents();
     StartCountDown();
   }
-  void CreateOpponents() override {
-    cars.clear();
-    for (int i = 0; i < 3; ++i) {
-      engine::SceneObject& o = engine::CreateObject("RaceCar", &OwnerTransform());
-      kits::CarController& car = o.AddComponent<kits::CarController>();
-      car.canControl = false;
-      controllers.push_back(&car);
-      kits::RouteFollower& f = kits::RouteFollower::AddTo(o);
-      f.drive = false;
-      f.route = waypoints.Get();
-      RaceCar& rc = o.AddComponent<RaceCar>();
-      rc.isPlayerCar = i == 0;
-      cars.emplace_back(&rc);
-    }
-    playerCar = cars[0];
-  }
+  void CreateOpponents() override { controllers = FillGrid(*this); }
+};
+
+// The single-player race's lap timing over the same hand-moved grid.
+class TimedGridRace : public SinglePlayerRace {
+ public:
+  CITYDRIVE_COMPONENT(TimedGridRace)
+  void CreateOpponents() override { FillGrid(*this); }
 };
 
 class RaceTest : public MissionTest {
  protected:
-  GridRace& Race(int checkpoints, int laps = 0) {
+  template <class R = GridRace>
+  R& Race(int checkpoints, int laps = 0) {
     engine::SceneObject& root = world.Create("Race");
     root.SetActive(false);
     auto& routeObject = world.Create("Route", &root.transform);
@@ -59,7 +73,7 @@ class RaceTest : public MissionTest {
       rw.arrow = &world.Create("Arrow", &w.transform);
       rw.finish = &world.Create("Flag", &w.transform);
     }
-    auto& race = root.AddComponent<GridRace>();
+    auto& race = root.AddComponent<R>();
     race.missionID = "race";
     race.laps = laps;
     race.logs = true;
@@ -77,7 +91,7 @@ class RaceTest : public MissionTest {
     return ui;
   }
   // The race started and its count-down run out.
-  void Play(GridRace& race) {
+  void Play(BaseRace& race) {
     race.StartMission();
     Seconds(4.1f);
     ASSERT_EQ(race.CurrentStage, Mission::Stage::PLAYING);
@@ -238,6 +252,74 @@ TEST_F(RaceTest, LeavingARunningRaceFailsIt) {
   for (const auto& w : race.raceWaypoints) {
     EXPECT_FALSE(Shown(w));
   }
+}
+
+TEST_F(RaceTest, EachLapIsTimedAndOnlyAFasterOneBecomesTheStoredBestLap) {
+  auto& race = Race<TimedGridRace>(1, 5);
+  Play(race);
+  kits::RouteFollower& follower = *race.playerCar->aiController;
+  // The first lap began at GO, a moment before Play returned.
+  race.timer = 0;
+  // Lap seconds in order, and the best lap stored after each.
+  struct Lap {
+    float seconds;
+    float best;
+  };
+  for (Lap lap : {Lap{3, 3}, Lap{5, 3}, Lap{2, 2}}) {
+    Seconds(lap.seconds);
+    ++follower.lap;
+    Reach(race, 0);
+    EXPECT_NEAR(race.BestTime(), lap.best, 0.05f) << "after a lap of " << lap.seconds;
+    EXPECT_NEAR(race.bestTime, lap.best, 0.05f);
+    EXPECT_EQ(race.timer, 0) << "the timer restarts each lap";
+  }
+  EXPECT_NEAR(store->GetFloat("race_best_time"), 2, 0.05f);
+  // A checkpoint without a lap change leaves the time running.
+  Seconds(1);
+  Reach(race, 0);
+  EXPECT_GT(race.timer, 0.9f);
+}
+
+TEST_F(RaceTest, ACheckpointAfterTheFinishStoresNoLap) {
+  auto& race = Race<TimedGridRace>(1, 0);
+  race.SetBestTime(10);
+  Play(race);
+  Seconds(12);
+  race.playerCar->aiController->lap = 1;
+  Reach(race, 0);
+  ASSERT_TRUE(race.Finished());
+  EXPECT_NEAR(race.BestTime(), 10, 0.01f) << "a slower lap keeps the best";
+  Seconds(1);
+  race.playerCar->aiController->lap = 2;
+  race.raceWaypoints[0]->onWaypointReached.Invoke();
+  EXPECT_NEAR(race.BestTime(), 10, 0.01f) << "no partial lap after the finish";
+}
+
+TEST(RaceUITest, TimesAndGapsReadAsThePanelWritesThem) {
+  EXPECT_EQ(RaceUI::WholeText(75.25f) + RaceUI::MillsText(75.25f), "1:15.250");
+  EXPECT_EQ(RaceUI::WholeText(59.9f) + RaceUI::MillsText(59.9f), "0:59.900");
+  EXPECT_EQ(RaceUI::MillsText(NAN), ".000");
+  EXPECT_EQ(RaceUI::DistanceText(1234), "1.23km");
+  EXPECT_EQ(RaceUI::DistanceText(150), "150m");
+  EXPECT_EQ(RaceUI::DistanceText(-350), "-350m");
+  EXPECT_EQ(RaceUI::DistanceText(-5000), "-5000m");
+}
+
+TEST(RaceUITest, WithoutABestLapThePanelReadsNoTime) {
+  engine::testing::HeadlessWorld world;
+  engine::SceneObject& o = world.Create("Panel");
+  auto& ui = o.AddComponent<RaceUI>();
+  ui.timer = &world.Create("T", &o.transform).AddComponent<engine::Text>();
+  ui.bestLapText = &world.Create("B", &o.transform).AddComponent<engine::Text>();
+  ui.bestLapMillsText = &world.Create("M", &o.transform).AddComponent<engine::Text>();
+  for (float none : {0.0f, -1.0f}) {
+    ui.OnUpdateTimer(3, none);
+    EXPECT_EQ(ui.bestLapText->text, "-:-");
+    EXPECT_EQ(ui.bestLapMillsText->text, "");
+  }
+  ui.OnUpdateTimer(3, 61.5f);
+  EXPECT_EQ(ui.bestLapText->text, "1:01");
+  EXPECT_EQ(ui.bestLapMillsText->text, ".500");
 }
 
 TEST(RaceCarTest, ProgressRunsOnWithoutAJumpWhenTheCarPassesAPoint) {
