@@ -6,6 +6,7 @@
 #include "content/scenes/CityNavigation.h"
 #include "content/scenes/CityPeople.h"
 #include "content/scenes/CityScene.h"
+#include "content/scenes/CityTraffic.h"
 #include "content/scenes/MenuScenes.h"
 #include "content/templates/CarTemplates.h"
 #include "content/templates/PropTemplates.h"
@@ -40,6 +41,7 @@ void RegisterAll() {
   CityScene::AddWiring(std::string(CityNavigation::NAME), CityNavigation::Wire);
   CityScene::AddWiring(std::string(UiWiring::NAME), UiWiring::WireCity);
   CityScene::AddWiring(std::string(CityPeople::NAME), CityPeople::Wire);
+  CityScene::AddWiring(std::string(CityTraffic::NAME), CityTraffic::Wire);
   CityScene::AddWiring("Analytics", [](engine::Scene& scene, const CityLayout&) {
     scene.CreateObject("Analytics").AddComponent<game::AnalyticsManager>();
   });

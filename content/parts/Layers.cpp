@@ -7,7 +7,7 @@
 namespace content {
 namespace {
 
-constexpr std::array<LayerInfo, 19> PLAN = {{
+constexpr std::array<LayerInfo, 20> PLAN = {{
     {layers::DEFAULT, "Default"},
     {layers::GROUND, "Ground"},
     {layers::BUILDINGS, "Buildings"},
@@ -27,9 +27,10 @@ constexpr std::array<LayerInfo, 19> PLAN = {{
     {layers::PICKUP, "Pickup"},
     {layers::PLACE_ZONE, "PlaceZone"},
     {layers::CABIN, "Cabin"},
+    {layers::ROAD_POINT, "RoadPoint"},
 }};
 
-constexpr std::array<MaskInfo, 11> MASKS = {{
+constexpr std::array<MaskInfo, 15> MASKS = {{
     {"TRIGGER_ONLY", masks::TRIGGER_ONLY, false},
     {"PLAYER", masks::PLAYER, false},
     {"PLAYER_CAR", masks::PLAYER_CAR, false},
@@ -40,6 +41,10 @@ constexpr std::array<MaskInfo, 11> MASKS = {{
     {"WEAPON", masks::WEAPON, true},
     {"INTERACTION", masks::INTERACTION, false},
     {"CABIN_INTERACTION", masks::CABIN_INTERACTION, false},
+    {"ROAD_POINTS", masks::ROAD_POINTS, false},
+    {"TRAFFIC_LOOK_AHEAD", masks::TRAFFIC_LOOK_AHEAD, true},
+    {"SPAWN_CLEARANCE", masks::SPAWN_CLEARANCE, true},
+    {"ROAD", masks::ROAD, true},
     {"UI", engine::LayerMask::Of(layers::UI), false},
 }};
 

@@ -33,6 +33,8 @@ inline constexpr int PICKUP = 18;        // trigger-only: world pickups
 inline constexpr int PLACE_ZONE = 19;    // trigger-only: dealer, service, gas station volumes
 inline constexpr int CABIN =
     20;  // trigger-only: controls only the seated driver reaches (horn, radio)
+// trigger-only: the traffic road points' sensing spheres; in no contact pair, found by overlaps
+inline constexpr int ROAD_POINT = 21;
 }  // namespace layers
 
 struct LayerInfo {
@@ -51,7 +53,8 @@ using engine::LayerMask;
 inline constexpr LayerMask TRIGGER_ONLY =
     LayerMask::Of(layers::WATER) | LayerMask::Of(layers::MISSION_ZONE) |
     LayerMask::Of(layers::POLICE_ZONE) | LayerMask::Of(layers::PICKUP) |
-    LayerMask::Of(layers::PLACE_ZONE) | LayerMask::Of(layers::CABIN);
+    LayerMask::Of(layers::PLACE_ZONE) | LayerMask::Of(layers::CABIN) |
+    LayerMask::Of(layers::ROAD_POINT);
 inline constexpr LayerMask PLAYER = LayerMask::Of(layers::PLAYER);
 inline constexpr LayerMask PLAYER_CAR = LayerMask::Of(layers::PLAYER_CAR);
 // The player on foot or in one of their cars: what mission, police, pickup, water and place
@@ -71,6 +74,17 @@ inline constexpr LayerMask WEAPON =
     GROUND | LayerMask::Of(layers::TRAFFIC_CAR) | LayerMask::Of(layers::AI_CAR) |
     LayerMask::Of(layers::REMOTE_CAR) | LayerMask::Of(layers::TRAILER) |
     LayerMask::Of(layers::PEDESTRIAN);
+// The spots the traffic controller senses.
+inline constexpr LayerMask ROAD_POINTS = LayerMask::Of(layers::ROAD_POINT);
+// What a traffic car brakes for.
+inline constexpr LayerMask TRAFFIC_LOOK_AHEAD = LayerMask::Of(layers::TRAFFIC_CAR) |
+                                                LayerMask::Of(layers::PLAYER_CAR) | PLAYER |
+                                                LayerMask::Of(layers::PEDESTRIAN);
+// What a spawned car or person must not appear inside.
+inline constexpr LayerMask SPAWN_CLEARANCE =
+    CARS | PLAYER | LayerMask::Of(layers::PEDESTRIAN) | LayerMask::Of(layers::TRAILER);
+// The road surface under a traffic car's body.
+inline constexpr LayerMask ROAD = LayerMask::Of(layers::GROUND);
 // What the interaction scanner looks for around the walking player.
 inline constexpr LayerMask INTERACTION = LayerMask::Of(layers::INTERACTIVE);
 // What the seated driver's scanner looks for: the car's part controls and the cabin's.
@@ -79,6 +93,8 @@ inline constexpr LayerMask CABIN_INTERACTION = INTERACTION | LayerMask::Of(layer
 static_assert((OBSTACLES.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((WEAPON.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((WEAPON.bits & PLAYER_CAR.bits) == 0);
+static_assert((TRAFFIC_LOOK_AHEAD.bits & TRIGGER_ONLY.bits) == 0);
+static_assert((SPAWN_CLEARANCE.bits & TRIGGER_ONLY.bits) == 0);
 }  // namespace masks
 
 struct MaskInfo {

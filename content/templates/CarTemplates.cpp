@@ -7,16 +7,22 @@
 #include "content/parts/ContentMaterials.h"
 #include "content/parts/Layers.h"
 #include "content/parts/PartBuilder.h"
+#include "content/scenes/CityNavigation.h"
 #include "content/templates/CabinFitting.h"
 #include "content/templates/CarBodyFitting.h"
 #include "content/templates/CarSeatFitting.h"
 #include "content/templates/ThumbFitting.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "game/ownership/TrailerConnection.h"
+#include "game/population/TrafficCar.h"
+#include "game/population/TrafficCarWheel.h"
 #include "kits/vehicle/CarBuilder.h"
 #include "kits/vehicle/CarController.h"
 
@@ -266,6 +272,41 @@ int CarLayer(CarTemplateKind kind) {
   return layers::DEFAULT;
 }
 
+// Traffic drives the lanes on a navigation agent at town speed and brakes for cars and people
+// ahead; the look-ahead covers about 1.5 s at top speed.
+void FitTraffic(SceneObject& root, const CarModel& model) {
+  auto& agent = root.AddComponent<engine::NavMeshAgent>();
+  agent.SetRadius(1.1f);
+  agent.SetHeight(1.5f);
+  agent.SetAcceleration(6);
+  agent.SetAngularSpeed(180);
+  agent.SetSpeed(8);
+  agent.SetAreaMask(engine::NavArea::Mask(CityNavigation::ROAD_AREA) |
+                    engine::NavArea::Mask(CityNavigation::CROSSING_AREA));
+  auto& obstacle = root.AddComponent<engine::NavMeshObstacle>();
+  obstacle.SetSize(BodySize(model));
+  obstacle.SetCenter(BodyCenter(model));
+  obstacle.SetEnabled(false);
+  for (int i = 0; i < 4; ++i) {
+    if (engine::Transform* w = root.transform.Find(std::string(WHEEL_NAMES[i]) + " Model")) {
+      w->Owner().AddComponent<game::TrafficCarWheel>().applySteering = i < 2;
+    }
+  }
+  auto& car = root.AddComponent<game::TrafficCar>();
+  if (engine::Transform* body = root.transform.Find("Body")) {
+    car.chasis = &body->Owner();
+  }
+  car.maxCarSpeed = 8;
+  car.rayWidth = 12;
+  // The crowd eases off within two radii of each point; the next point is taken before that.
+  car.updateDestinationDistance = 4;
+  car.collisionMask = masks::TRAFFIC_LOOK_AHEAD;
+  car.roadMask = masks::ROAD;
+  car.correctPosition = true;
+  car.soundConfig.clip = engine::ClipSynth::EngineLoop();
+  car.hornClip = engine::ClipSynth::Horn();
+}
+
 void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind kind) {
   root.SetLayer(CarLayer(kind));
   if (Drivable(kind)) {
@@ -276,6 +317,7 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
   BuildBody(root, model);
   BuildWheels(root, model);
   if (kind == CarTemplateKind::TRAFFIC) {
+    FitTraffic(root, model);
     return;
   }
   game::CarBodyFitting::FitParts(root);

@@ -1,0 +1,121 @@
+// A traffic car: a navigation agent drives it from road point to road point; the car animates
+// its wheels, steering and body height, brakes for what is ahead, honks when bumped and, hit
+// hard, stands wrecked for TIME_TO_RESET_CAR seconds before it drives on.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/render/Renderer.h"
+#include "game/interaction/Horn.h"
+#include "game/population/TrafficCarWheel.h"
+#include "game/population/TrafficRoadPoint.h"
+
+namespace engine {
+class Animator;
+class RigidBody;
+}  // namespace engine
+
+namespace game {
+
+class TrafficCar final : public engine::Component {
+ public:
+  CITYDRIVE_COMPONENT(TrafficCar)
+
+  static constexpr float UPDATE_TIME = 0.33333f;
+  static constexpr float IMPULSE_TO_HORN = 500;
+  static constexpr float IMPULSE_TO_DESTROY = 4000;
+  static constexpr float TIME_TO_RESET_CAR = 20;
+  // The car comes to a full stop this far before what it brakes for.
+  static constexpr float STOP_GAP = 1.5f;
+  // Within this distance of the camera the car looks ahead even when it is out of view.
+  static constexpr float LOOK_AHEAD_NEAR_CAMERA = 30;
+  // A top speed drawn at a spawn never goes below this.
+  static constexpr float MIN_CAR_SPEED = 0.5f;
+
+  struct SoundConfig {
+    engine::Ref<engine::AudioSource> source;
+    std::shared_ptr<engine::AudioClip> clip;
+    float maxVolume = 1;
+    float minVolume = 0.5f;
+    float maxPitch = 1.2f;
+    float minPitch = 0.7f;
+  };
+
+  float updateDestinationDistance = 1;
+  engine::Ref<engine::SceneObject> chasis;
+  float maxSteerAngle = 35;
+  float maxCarSpeed = 3;
+  float currentDotSpeed = 0;
+  float rayWidth = 5;
+  engine::LayerMask collisionMask;
+  bool correctPosition = false;
+  engine::LayerMask roadMask;
+  SoundConfig soundConfig;
+  std::shared_ptr<engine::AudioClip> hornClip;
+  bool logCollisions = false;
+  float steeringAngle = 0;
+  float dot = 1;
+  float stoppingSpeed = 0;
+  float wheelRotation = 0;
+
+  // The speed an obstacle `distance` ahead takes off: nothing at the end of the ray, all of
+  // `maxSpeed` STOP_GAP before the obstacle and nearer.
+  static float StoppingSpeedFor(float maxSpeed, float distance, float rayWidth);
+
+  // Length of the agent's velocity over the top speed; 0 for a top speed at or below zero.
+  float Speed() const;
+  TrafficRoadPoint* CurrentRoadPoint() const { return currentRoadPoint_.Get(); }
+  void SetCurrentRoadPoint(TrafficRoadPoint* point) { currentRoadPoint_ = point; }
+  bool IsCarDestroyed() const { return destroyed_; }
+  void SetIsCarDestroyed(bool destroyed) { destroyed_ = destroyed; }
+  // The template's top speed, kept from when the car was made.
+  float BaseMaxCarSpeed() const { return baseMaxCarSpeed_; }
+  // A fresh top speed for a new spawn: the base plus a uniform amount in [-1, 1].
+  void VaryTopSpeed();
+  // Puts the car back into service.
+  void Reset();
+  // One look-ahead now.
+  void LookAhead();
+  void TakeNextRoadPoint();
+  void OnHit(engine::SceneObject* other, float impulse);
+
+ protected:
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnLateFrame() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+ private:
+  engine::Routine Route();
+  engine::Routine Wreck();
+  engine::Routine HornFor(float seconds, int count);
+  bool ShouldLookAhead() const;
+  void SetAgentOn(bool on);
+  void CorrectChassisHeight(float dt);
+  void UpdateSound(float dt);
+
+  engine::Ref<engine::NavMeshAgent> agent_;
+  engine::Ref<engine::NavMeshObstacle> obstacle_;
+  engine::Ref<engine::Animator> animator_;
+  engine::Ref<engine::Renderer> renderer_;
+  engine::Ref<Horn> horn_;
+  engine::Ref<TrafficRoadPoint> currentRoadPoint_;
+  std::vector<engine::Ref<TrafficCarWheel>> wheels_;
+  engine::Vector3 chasisOriginPosition_;
+  engine::Vector3 chasisPosition_;
+  float baseMaxCarSpeed_ = 3;
+  bool destroyed_ = false;
+};
+
+}  // namespace game
