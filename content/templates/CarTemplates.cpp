@@ -297,7 +297,9 @@ void FitTraffic(SceneObject& root, const CarModel& model) {
     car.chasis = &body->Owner();
   }
   car.maxCarSpeed = 8;
-  car.rayWidth = 12;
+  car.noseDistance = model.body.length / 2;
+  car.rayWidth = car.noseDistance + 12;
+  car.rayHalfSpacing = model.body.width / 2 - 0.1f;
   // The crowd eases off within two radii of each point; the next point is taken before that.
   car.updateDestinationDistance = 4;
   car.collisionMask = masks::TRAFFIC_LOOK_AHEAD;

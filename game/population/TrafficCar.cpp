@@ -33,11 +33,11 @@ engine::AudioSource& AddSource(engine::SceneObject& car, const char* name, float
 
 }  // namespace
 
-float TrafficCar::StoppingSpeedFor(float maxSpeed, float distance, float rayWidth) {
-  if (rayWidth <= STOP_GAP) {
+float TrafficCar::StoppingSpeedFor(float maxSpeed, float distance, float rayWidth, float stopAt) {
+  if (rayWidth <= stopAt) {
     return distance <= rayWidth ? maxSpeed : 0.0f;
   }
-  return maxSpeed * std::clamp((rayWidth - distance) / (rayWidth - STOP_GAP), 0.0f, 1.0f);
+  return maxSpeed * std::clamp((rayWidth - distance) / (rayWidth - stopAt), 0.0f, 1.0f);
 }
 
 void TrafficCar::OnCreated() {
@@ -166,6 +166,18 @@ bool TrafficCar::ShouldLookAhead() const {
              LOOK_AHEAD_NEAR_CAMERA * LOOK_AHEAD_NEAR_CAMERA;
 }
 
+std::optional<float> TrafficCar::NearestAhead(engine::Vector3 origin) const {
+  const engine::RigidBody* own = Owner().GetComponent<engine::RigidBody>();
+  for (const engine::RaycastHit& hit :
+       engine::PhysicsWorld::Current().RaycastAll(origin, OwnerTransform().Forward(), rayWidth,
+                                                  collisionMask, engine::QueryTriggers::IGNORE)) {
+    if (hit.collider != nullptr && (own == nullptr || hit.collider->AttachedRigidBody() != own)) {
+      return hit.distance;
+    }
+  }
+  return std::nullopt;
+}
+
 void TrafficCar::LookAhead() {
   stoppingSpeed = 0;
   if (!ShouldLookAhead()) {
@@ -173,15 +185,18 @@ void TrafficCar::LookAhead() {
   }
   const engine::Transform& t = OwnerTransform();
   float lift = agent_.Get() != nullptr ? agent_->Height() / 2 : 0.75f;
-  const engine::RigidBody* own = Owner().GetComponent<engine::RigidBody>();
-  for (const engine::RaycastHit& hit : engine::PhysicsWorld::Current().RaycastAll(
-           t.Position() + engine::Vector3{0, lift, 0}, t.Forward(), rayWidth, collisionMask,
-           engine::QueryTriggers::IGNORE)) {
-    if (hit.collider == nullptr || (own != nullptr && hit.collider->AttachedRigidBody() == own)) {
-      continue;  // the car's own body
+  const engine::Vector3 centre = t.Position() + engine::Vector3{0, lift, 0};
+  std::optional<float> nearest = NearestAhead(centre);
+  if (rayHalfSpacing > 0) {
+    for (float side : {-rayHalfSpacing, rayHalfSpacing}) {
+      std::optional<float> d = NearestAhead(centre + t.Right() * side);
+      if (d && (!nearest || *d < *nearest)) {
+        nearest = d;
+      }
     }
-    stoppingSpeed = StoppingSpeedFor(maxCarSpeed, hit.distance, rayWidth);
-    return;
+  }
+  if (nearest) {
+    stoppingSpeed = StoppingSpeedFor(maxCarSpeed, *nearest, rayWidth, noseDistance + STOP_GAP);
   }
 }
 

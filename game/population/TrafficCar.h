@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -57,6 +58,11 @@ class TrafficCar final : public engine::Component {
   float maxCarSpeed = 3;
   float currentDotSpeed = 0;
   float rayWidth = 5;
+  // Metres from the car's position to its front bumper: the stop gap is kept from there.
+  float noseDistance = 0;
+  // Besides the centre ray, one ray this far to each side, so an obstacle off the car's centre
+  // line stops it too; 0 casts the centre ray alone.
+  float rayHalfSpacing = 0;
   engine::LayerMask collisionMask;
   bool correctPosition = false;
   engine::LayerMask roadMask;
@@ -69,8 +75,8 @@ class TrafficCar final : public engine::Component {
   float wheelRotation = 0;
 
   // The speed an obstacle `distance` ahead takes off: nothing at the end of the ray, all of
-  // `maxSpeed` STOP_GAP before the obstacle and nearer.
-  static float StoppingSpeedFor(float maxSpeed, float distance, float rayWidth);
+  // `maxSpeed` at `stopAt` and nearer.
+  static float StoppingSpeedFor(float maxSpeed, float distance, float rayWidth, float stopAt);
 
   // Length of the agent's velocity over the top speed; 0 for a top speed at or below zero.
   float Speed() const;
@@ -101,6 +107,8 @@ class TrafficCar final : public engine::Component {
   engine::Routine Wreck();
   engine::Routine HornFor(float seconds, int count);
   bool ShouldLookAhead() const;
+  // The nearest hit along one look-ahead ray that is not the car itself.
+  std::optional<float> NearestAhead(engine::Vector3 origin) const;
   void SetAgentOn(bool on);
   void CorrectChassisHeight(float dt);
   void UpdateSound(float dt);

@@ -24,15 +24,17 @@ struct BrakeCase {
 };
 
 TEST(TrafficCarBraking, NothingAtTheEndOfTheRayAllOfItAGapBeforeTheObstacle) {
-  // Top speed 8, ray 12: full stop 1.5 m before the obstacle, nearer the more taken off.
+  // Top speed 8, ray 12, full stop 1.5 m out: the nearer the obstacle, the more is taken off.
   const std::vector<BrakeCase> cases = {{12.0f, 0.0f}, {20.0f, 0.0f}, {6.75f, 4.0f},
                                         {1.5f, 8.0f},  {0.2f, 8.0f},  {9.9f, 1.6f}};
   for (const BrakeCase& c : cases) {
-    EXPECT_NEAR(TrafficCar::StoppingSpeedFor(8, c.distance, 12), c.taken, 1e-4f)
+    EXPECT_NEAR(TrafficCar::StoppingSpeedFor(8, c.distance, 12, 1.5f), c.taken, 1e-4f)
         << "at " << c.distance << " m";
   }
-  float nearer = TrafficCar::StoppingSpeedFor(8, 3, 12);
-  float farther = TrafficCar::StoppingSpeedFor(8, 6, 12);
+  EXPECT_EQ(TrafficCar::StoppingSpeedFor(8, 2, 3, 4), 8) << "a ray shorter than the stop";
+  EXPECT_EQ(TrafficCar::StoppingSpeedFor(8, 3.5f, 3, 4), 0);
+  float nearer = TrafficCar::StoppingSpeedFor(8, 3, 12, 1.5f);
+  float farther = TrafficCar::StoppingSpeedFor(8, 6, 12, 1.5f);
   EXPECT_GT(nearer, farther) << "the nearer the obstacle, the harder the car brakes";
 }
 
@@ -95,6 +97,21 @@ TEST_F(TrafficCarTest, LookAheadSeesWhatIsAheadButNotItsOwnBodyNorTriggers) {
   world.Step(1);
   car.LookAhead();
   EXPECT_NEAR(car.stoppingSpeed, 4.0f, 0.05f) << "obstacle at " << 6.75f;
+}
+
+TEST_F(TrafficCarTest, SideRaysSeeWhatStandsOffTheCentreLine) {
+  TrafficCar& car = MakeCar({0, 0, 0});
+  world.Create("Camera").AddComponent<engine::Camera>();
+  engine::SceneObject& post = world.Create("Post");
+  post.SetLayer(CAR_LAYER);
+  post.transform.SetPosition({0.7f, 0.75f, 6});
+  post.AddComponent<engine::BoxCollider>().SetSize({0.3f, 2, 0.3f});
+  world.Step(1);
+  car.LookAhead();
+  EXPECT_EQ(car.stoppingSpeed, 0) << "the centre ray alone misses it";
+  car.rayHalfSpacing = 0.8f;
+  car.LookAhead();
+  EXPECT_GT(car.stoppingSpeed, 0);
 }
 
 TEST_F(TrafficCarTest, TopSpeedIsRedrawnAroundTheBaseAtEverySpawn) {
