@@ -12,6 +12,7 @@
 #include "game/city/CityPlace.h"
 #include "game/city/GameController.h"
 #include "game/core/GlobalEvents.h"
+#include "game/population/TrafficController.h"
 #include "kits/character/CharacterMotor.h"
 #include "kits/vehicle/CarController.h"
 
@@ -71,6 +72,10 @@ void DemoTour::OnInput() {
     case Step::LOADING:
       if (controller && controller->CurrentCar()) {
         engine::Log::Info("demo: the city is loaded");
+        // The tour drives its route blind, the same every time: it keeps the streets clear.
+        if (auto* traffic = engine::FindComponent<game::TrafficController>()) {
+          traffic->Suspend();
+        }
         Advance(Step::SEAT);
       } else if (framesInStep_ == CITY_WAIT_FRAMES) {
         engine::Log::Warning("demo: no current car in the city; the tour stays on foot");

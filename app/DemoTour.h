@@ -1,8 +1,9 @@
 // The scripted tour `--demo` plays: from the main menu it presses Play, waits for the city, seats
 // the player in the current car, drives along the streets from the garage to the gas station
-// (DemoRoute), stops there, gets out and turns the walker to face the street. It drives the game
-// through the same inputs a player uses and logs each step. On the fixed game step (headless,
-// and in the window with --demo) the same seed gives the same drive every time.
+// (DemoRoute) in streets it keeps clear of traffic, stops there, gets out and turns the walker to
+// face the street. It drives the game through the same inputs a player uses and logs each step. On
+// the fixed game step (headless, and in the window with --demo) the same seed gives the same drive
+// every time.
 #pragma once
 
 #include <optional>

@@ -107,6 +107,16 @@ void BaseCityLifeController::Cycle() {
   });
 }
 
+void BaseCityLifeController::Suspend() {
+  for (const Live& live : entitys_) {
+    if (engine::SceneObject* e = live.entity.Get()) {
+      Release(*e);
+    }
+  }
+  entitys_.clear();
+  SetEnabled(false);
+}
+
 void BaseCityLifeController::OnSpotEnter(engine::Collider& spot) {
   if (EntitysAroundCamera() >= maxEntitysAroundCamera || entityPools_.empty() ||
       std::any_of(entitys_.begin(), entitys_.end(),

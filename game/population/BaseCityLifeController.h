@@ -40,6 +40,9 @@ class BaseCityLifeController : public engine::Component {
   // The sweep: entities beyond twice the radius go back to their pools.
   void Cycle();
   void OnSpotEnter(engine::Collider& spot);
+  // Takes every live entity back and stops populating (a scripted run that needs empty
+  // streets); enabling again starts afresh.
+  void Suspend();
   void OnSpotExit(engine::Collider& spot);
 
  protected:

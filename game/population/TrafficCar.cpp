@@ -171,9 +171,19 @@ std::optional<float> TrafficCar::NearestAhead(engine::Vector3 origin) const {
   for (const engine::RaycastHit& hit :
        engine::PhysicsWorld::Current().RaycastAll(origin, OwnerTransform().Forward(), rayWidth,
                                                   collisionMask, engine::QueryTriggers::IGNORE)) {
-    if (hit.collider != nullptr && (own == nullptr || hit.collider->AttachedRigidBody() != own)) {
-      return hit.distance;
+    if (hit.collider == nullptr || (own != nullptr && hit.collider->AttachedRigidBody() == own)) {
+      continue;
     }
+    // Traffic coming across is the crowd's to steer round; braking for it as well would let two
+    // cars at a junction wait for each other for ever. Only the car in front is followed.
+    if (hit.rigidBody != nullptr) {
+      if (const auto* other = hit.rigidBody->Owner().GetComponent<TrafficCar>();
+          other != nullptr && engine::Vector3::Dot(other->OwnerTransform().Forward(),
+                                                   OwnerTransform().Forward()) < FOLLOW_DOT) {
+        continue;
+      }
+    }
+    return hit.distance;
   }
   return std::nullopt;
 }

@@ -42,6 +42,8 @@ class TrafficCar final : public engine::Component {
   static constexpr float LOOK_AHEAD_NEAR_CAMERA = 30;
   // A top speed drawn at a spawn never goes below this.
   static constexpr float MIN_CAR_SPEED = 0.5f;
+  // Another traffic car ahead is braked for when it heads this way within about 45 degrees.
+  static constexpr float FOLLOW_DOT = 0.7f;
 
   struct SoundConfig {
     engine::Ref<engine::AudioSource> source;

@@ -27,6 +27,7 @@
 #include "game/interaction/InteractiveThumb.h"
 #include "game/ownership/CarSettings.h"
 #include "game/persistence/PlayerMoney.h"
+#include "game/population/TrafficController.h"
 #include "kits/vehicle/CarController.h"
 #include "tests/testing/HeadlessWorld.h"
 
@@ -65,6 +66,12 @@ class CityScenario : public ::testing::Test {
     PrepareStore();
     engine::SceneManager::Current().LoadScene(CITY);
     Frames(2);
+    // The scripted drives follow their routes blind: they run in streets without traffic.
+    if (!WithTraffic()) {
+      if (auto* traffic = engine::FindComponent<game::TrafficController>()) {
+        traffic->Suspend();
+      }
+    }
     controller = engine::FindComponent<game::GameController>();
     wallet = engine::FindComponent<game::PlayerMoney>();
   }
@@ -74,6 +81,7 @@ class CityScenario : public ::testing::Test {
   }
   // Stored progress the city starts from.
   virtual void PrepareStore() {}
+  virtual bool WithTraffic() const { return false; }
 
   void Frames(int n) { world.Step(n, FRAME); }
   void Seconds(float s) { Frames(static_cast<int>(s / FRAME + 0.5f)); }

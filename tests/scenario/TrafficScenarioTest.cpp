@@ -18,6 +18,7 @@ using scenario::Flat;
 
 class TrafficScenarioTest : public scenario::CityScenario {
  protected:
+  bool WithTraffic() const override { return true; }
   std::vector<game::TrafficCar*> LiveCars() const {
     std::vector<game::TrafficCar*> cars;
     for (game::TrafficCar* car : engine::FindComponents<game::TrafficCar>()) {
