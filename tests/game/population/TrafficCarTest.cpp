@@ -6,6 +6,7 @@
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Random.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -112,6 +113,20 @@ TEST_F(TrafficCarTest, SideRaysSeeWhatStandsOffTheCentreLine) {
   car.rayHalfSpacing = 0.8f;
   car.LookAhead();
   EXPECT_GT(car.stoppingSpeed, 0);
+}
+
+TEST_F(TrafficCarTest, FollowsTheCarInFrontButLeavesCrossingTrafficToTheCrowd) {
+  TrafficCar& car = MakeCar({0, 0, 0});
+  world.Create("Camera").AddComponent<engine::Camera>();
+  TrafficCar& other = MakeCar({0, 0, 8});
+  other.OwnerTransform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+  world.Step(1);
+  car.LookAhead();
+  EXPECT_EQ(car.stoppingSpeed, 0) << "a car coming across";
+  other.OwnerTransform().SetRotation(engine::Quaternion::Euler(0, 10, 0));
+  world.Step(1);
+  car.LookAhead();
+  EXPECT_GT(car.stoppingSpeed, 0) << "the car in front";
 }
 
 TEST_F(TrafficCarTest, TopSpeedIsRedrawnAroundTheBaseAtEverySpawn) {
