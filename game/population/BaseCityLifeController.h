@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -21,6 +22,20 @@ namespace game {
 class BaseCityLifeController : public engine::Component {
  public:
   static constexpr float BASIC_UPDATE_TIME = 0.5f;
+
+  BaseCityLifeController() = default;
+  template <class V>
+  static void Fields(V&& v) {
+    v("container", &BaseCityLifeController::container);
+    v("maxEntitysAroundCamera", &BaseCityLifeController::maxEntitysAroundCamera);
+    v("entityTemplates", &BaseCityLifeController::entityTemplates);
+    v("radius", &BaseCityLifeController::radius);
+    v("mask", &BaseCityLifeController::mask);
+    v("clearanceHalfExtents", &BaseCityLifeController::clearanceHalfExtents);
+    v("clearanceMask", &BaseCityLifeController::clearanceMask);
+    v("lifeCamera", &BaseCityLifeController::lifeCamera);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(BaseCityLifeController, engine::Component)
 
   engine::Ref<engine::SceneObject> container;
   int maxEntitysAroundCamera = 20;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -17,6 +18,14 @@ namespace game {
 class CityLifeCamera final : public engine::Component {
  public:
   CITYDRIVE_COMPONENT(CityLifeCamera)
+
+  CityLifeCamera() = default;
+  template <class V>
+  static void Fields(V&& v) {
+    v("radius", &CityLifeCamera::radius);
+    v("mask", &CityLifeCamera::mask);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(CityLifeCamera, engine::Component)
 
   static constexpr float UPDATE_TIME = 0.5f;
 

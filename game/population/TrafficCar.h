@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -31,6 +32,26 @@ namespace game {
 class TrafficCar final : public engine::Component {
  public:
   CITYDRIVE_COMPONENT(TrafficCar)
+
+  TrafficCar() = default;
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("updateDestinationDistance", &TrafficCar::updateDestinationDistance);
+    v("chasis", &TrafficCar::chasis);
+    v("maxSteerAngle", &TrafficCar::maxSteerAngle);
+    v("maxCarSpeed", &TrafficCar::maxCarSpeed);
+    v("rayWidth", &TrafficCar::rayWidth);
+    v("noseDistance", &TrafficCar::noseDistance);
+    v("rayHalfSpacing", &TrafficCar::rayHalfSpacing);
+    v("collisionMask", &TrafficCar::collisionMask);
+    v("correctPosition", &TrafficCar::correctPosition);
+    v("roadMask", &TrafficCar::roadMask);
+    v("soundConfig", &TrafficCar::soundConfig);
+    v("hornClip", &TrafficCar::hornClip);
+    v("logCollisions", &TrafficCar::logCollisions);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(TrafficCar, engine::Component)
 
   static constexpr float UPDATE_TIME = 0.33333f;
   static constexpr float IMPULSE_TO_HORN = 500;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 
@@ -10,6 +11,14 @@ namespace game {
 class TrafficCarWheel final : public engine::Component {
  public:
   CITYDRIVE_COMPONENT(TrafficCarWheel)
+
+  TrafficCarWheel() = default;
+  template <class V>
+  static void Fields(V&& v) {
+    v("applySteering", &TrafficCarWheel::applySteering);
+    v("steeringModifyer", &TrafficCarWheel::steeringModifyer);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(TrafficCarWheel, engine::Component)
 
   bool applySteering = false;
   // Multiplier and sign of the steering shown on this wheel.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
 namespace game {
@@ -12,6 +13,13 @@ namespace game {
 class TrafficRoadPoint final : public engine::Component {
  public:
   CITYDRIVE_COMPONENT(TrafficRoadPoint)
+
+  TrafficRoadPoint() = default;
+  template <class V>
+  static void Fields(V&& v) {
+    v("nextPoints", &TrafficRoadPoint::nextPoints);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(TrafficRoadPoint, engine::Component)
 
   static constexpr float SENSE_RADIUS = 0.3f;
 
