@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace citydrive {
 
@@ -84,6 +85,26 @@ void ServerProcess::Kill() {
   }
 }
 
+double ServerProcess::CpuSeconds() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The name in parentheses may hold spaces; the fields counted from after it.
+  size_t close = line.rfind(')');
+  if (close == std::string::npos) {
+    return 0;
+  }
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) {
+      ticks += std::atof(field.c_str());
+    }
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 int ServerProcess::Stop() {
   if (pid_ > 0 && !exited_) {
     kill(pid_, SIGTERM);
@@ -91,6 +112,11 @@ int ServerProcess::Stop() {
     exited_ = true;
   }
   if (output_ >= 0) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(output_, buffer, sizeof(buffer))) > 0) {
+      laterOutput_.append(buffer, static_cast<size_t>(n));
+    }
     close(output_);
     output_ = -1;
   }

@@ -21,14 +21,19 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   uint16_t Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   // False once it has exited (a crash, unless Stop asked).
   bool Alive();
   // Resident memory in KB, as the kernel counts it; 0 when gone.
   long ResidentKb() const;
+  // CPU time used so far (user and system), as the kernel counts it; 0 when gone.
+  double CpuSeconds() const;
   // SIGTERM and wait; the exit status as waitpid gives it (0: a clean stop).
   int Stop();
   // SIGKILL and wait: a crash, with no goodbye to anyone.
   void Kill();
+  // What it printed after its first line, once stopped.
+  const std::string& LaterOutput() const { return laterOutput_; }
 
  private:
   pid_t pid_ = -1;
@@ -36,6 +41,7 @@ class ServerProcess {
   int output_ = -1;
   bool exited_ = false;
   int status_ = 0;
+  std::string laterOutput_;
 };
 
 }  // namespace citydrive

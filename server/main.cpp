@@ -21,9 +21,18 @@
 namespace {
 
 std::atomic<bool> stopRequested{false};
+engine::EnetServerHost* measuredHost = nullptr;
 
 void RequestStop(int) {
   stopRequested = true;
+}
+
+void StartMeasuring(int) {
+  measuredHost->MeasureDelay(true);
+}
+
+void StopMeasuring(int) {
+  measuredHost->MeasureDelay(false);
 }
 
 }  // namespace
@@ -36,6 +45,7 @@ int main(int argc, char** argv) {
   std::string logFile;
   std::string directoryUrl;
   std::string advertise;
+  bool reportDelay = false;
 
   CLI::App app{"citydrive-server: the room server of CityDrive's online modes"};
   app.set_version_flag("--version", std::string("citydrive-server ") + CITYDRIVE_VERSION);
@@ -70,6 +80,9 @@ int main(int argc, char** argv) {
   app.add_option("--advertise", advertise,
                  "the host players reach this server at, as listed in the directory "
                  "(default: the bind address, or 127.0.0.1 when it binds every interface)");
+  app.add_flag("--report-delay", reportDelay,
+               "measure what the server adds to a packet's way between SIGUSR1 and SIGUSR2 and "
+               "print it when stopping (for the load benchmark)");
   CLI11_PARSE(app, argc, argv);
 
   std::unique_ptr<engine::RedisRoomDirectory> directory;
@@ -124,10 +137,21 @@ int main(int argc, char** argv) {
   if (directory) {
     host.Server().UseDirectory(*directory, advertise, host.Port());
   }
+  if (reportDelay) {
+    measuredHost = &host;
+    std::signal(SIGUSR1, StartMeasuring);
+    std::signal(SIGUSR2, StopMeasuring);
+  }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   announce("citydrive-server listening on " + bind + ":" + std::to_string(host.Port()));
   host.Run(stopRequested);
+  if (reportDelay) {
+    engine::EnetServerHost::DelayStats delay = host.Delay();
+    announce("citydrive-server added delay: " + std::to_string(delay.packets) + " packets, p50 " +
+             std::to_string(delay.p50Microseconds) + " us, p99 " +
+             std::to_string(delay.p99Microseconds) + " us");
+  }
   announce("citydrive-server stopped");
   if (sink >= 0) {
     engine::Log::RemoveSink(sink);

@@ -9,7 +9,13 @@
 // With --soak-seconds, instead: the citydrive-server binary behind a relay that delays every
 // packet by 100 ms +- 20 ms and drops 3%, 1,000 bots sending reliable calls for that long;
 // prints crashes, lost calls and the server's memory growth.
+// With --processes, instead: one and then two citydrive-server processes sharing a room
+// directory on a throwaway redis-server, each pinned to a core of its own, the bots on the other
+// cores; prints the players each holds with every message delivered and the server-added p99 at
+// most 1 ms, and the ratio of two to one.
 #include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -32,6 +38,7 @@
 #include "engine/net/WireCodec.h"
 #include "game/online/OnlineVersion.h"
 #include "game/online/RemoteCallNames.h"
+#include "server/RedisProcess.h"
 #include "server/ServerProcess.h"
 
 namespace {
@@ -87,6 +94,11 @@ struct Bot {
 struct Shared {
   Mode mode = Mode::SERVER;
   bool soak = false;  // reliable calls instead of streams
+  // The server binary (its content version), whose rooms are created only once every bot is
+  // connected, so the servers' loads are even when rooms are placed.
+  bool binary = false;
+  std::atomic<int> greeted{0};
+  std::string roomPrefix = "bench-";  // runs sharing a directory name their rooms apart
   int rate = 10;
   int players = 0;
   uint16_t port = 0;
@@ -145,9 +157,9 @@ int64_t WireBytesIn(const EnetClientFleet& fleet) {
 }
 
 // One thread's bots: whole rooms, on one client host.
-void RunBots(Shared& shared, std::vector<int> mine) {
+void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
   EnetClientFleet fleet;
-  fleet.Connect("127.0.0.1", shared.port, static_cast<int>(mine.size()));
+  fleet.Connect("127.0.0.1", port, static_cast<int>(mine.size()));
   for (size_t i = 0; i < mine.size(); ++i) {
     shared.bots[mine[i]].connection = static_cast<int>(i);
   }
@@ -168,7 +180,7 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         bot->nextSendNs = NowNs() + (bot->global * 7919LL) % period;
         shared.ready++;
       } else {
-        int32_t content = shared.soak ? game::OnlineVersion::CONTENT : 0;
+        int32_t content = shared.soak || shared.binary ? game::OnlineVersion::CONTENT : 0;
         Send(fleet, *bot,
              wire::Encode(wire::Hello{wire::PROTOCOL_VERSION, content, "bench", "1.0", "bot"}),
              true);
@@ -202,6 +214,7 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         tick = call->args.empty() ? 0 : call->args[0].AsInt();
       } else if (std::get_if<wire::Welcome>(&m)) {
         bot->phase = Bot::Phase::ON_MASTER;
+        shared.greeted++;
       } else if (auto* joined = std::get_if<wire::Joined>(&m)) {
         bot->actor = joined->localActor;
         bot->phase = Bot::Phase::READY;
@@ -256,8 +269,9 @@ void RunBots(Shared& shared, std::vector<int> mine) {
         Send(fleet, bot, wire::Encode(wire::LeaveRoom{}), true);
         bot.phase = Bot::Phase::LEAVING;
       } else if (bot.phase == Bot::Phase::ON_MASTER) {
-        bool creator = !bot.churner && bot.global % ROOM_SIZE == 0;
-        std::string name = "bench-" + std::to_string(bot.room);
+        bool creator = !bot.churner && bot.global % ROOM_SIZE == 0 &&
+                       (!shared.binary || shared.greeted >= shared.players);
+        std::string name = shared.roomPrefix + std::to_string(bot.room);
         if (creator) {
           Send(fleet, bot,
                wire::Encode(
@@ -346,8 +360,9 @@ int Prepare(Shared& shared, Mode mode, int players, int rate) {
   return rooms;
 }
 
-// Whole rooms per thread, each thread one client host.
-std::vector<std::thread> StartBots(Shared& shared, int rooms, int botThreads) {
+// Whole rooms per thread, each thread one client host; thread t's bots meet ports[t % size].
+std::vector<std::thread> StartBots(Shared& shared, int rooms, int botThreads,
+                                   const std::vector<uint16_t>& ports) {
   int players = shared.streamers;
   int churners = shared.players - players;
   std::vector<std::thread> bots;
@@ -361,7 +376,7 @@ std::vector<std::thread> StartBots(Shared& shared, int rooms, int botThreads) {
         mine.push_back(players + room * CHURNERS + c);
       }
     }
-    bots.emplace_back(RunBots, std::ref(shared), mine);
+    bots.emplace_back(RunBots, std::ref(shared), mine, ports[t % ports.size()]);
   }
   return bots;
 }
@@ -401,7 +416,7 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     serverThread = std::thread([&] { relay.Run(stopServer); });
   }
 
-  std::vector<std::thread> bots = StartBots(shared, rooms, botThreads);
+  std::vector<std::thread> bots = StartBots(shared, rooms, botThreads, {shared.port});
 
   Result result;
   if (WaitReady(shared, 30)) {
@@ -465,7 +480,7 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
   LossyRelay relay(server.Port(), RelayConditions{});
   relay.Start();
   shared.port = relay.Port();
-  std::vector<std::thread> bots = StartBots(shared, rooms, botThreads);
+  std::vector<std::thread> bots = StartBots(shared, rooms, botThreads, {shared.port});
   bool joined = WaitReady(shared, 60);
   long startKb = 0, endKb = 0;
   bool crashed = false;
@@ -525,6 +540,137 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
   return joined && !crashed && lost == 0 && shared.expected > 0 && growth < 5;
 }
 
+void PinTo(pid_t pid, int firstCore, int lastCore) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int core = firstCore; core <= lastCore; ++core) {
+    CPU_SET(core, &set);
+  }
+  sched_setaffinity(pid, sizeof(set), &set);
+}
+
+struct ProcessesResult {
+  bool ok = false;
+  int64_t expected = 0;
+  int64_t delivered = 0;
+  double p99 = 0;            // bots' latency
+  double worstAddedP99 = 0;  // the worst server's own share
+  double worstCpuShare = 0;  // of the one core each process has
+};
+
+// `processes` server binaries on cores 0.., sharing the directory at `redisUrl`; rooms are spread
+// by bot thread, and placed by the directory among the servers.
+ProcessesResult RunProcesses(const std::string& binary, const std::string& redisUrl, int processes,
+                             int players, int rate, double seconds, int botThreads) {
+  Shared shared;
+  shared.binary = true;
+  static int run = 0;
+  shared.roomPrefix = "bench-" + std::to_string(++run) + "-";
+  int rooms = Prepare(shared, Mode::SERVER, players, rate);
+  std::string peers = std::to_string(shared.players + 16);
+  std::vector<std::unique_ptr<citydrive::ServerProcess>> servers;
+  std::vector<uint16_t> ports;
+  for (int i = 0; i < processes; ++i) {
+    servers.push_back(std::make_unique<citydrive::ServerProcess>(
+        binary, std::vector<std::string>{"--directory", redisUrl, "--report-delay", "--max-players",
+                                         peers, "--max-peers-per-address", peers, "--max-rooms",
+                                         std::to_string(rooms + 16)}));
+    if (servers.back()->Port() == 0) {
+      return {};
+    }
+    PinTo(servers.back()->Pid(), i, i);
+    ports.push_back(servers.back()->Port());
+  }
+  std::vector<std::thread> bots = StartBots(shared, rooms, botThreads, ports);
+  ProcessesResult result;
+  if (WaitReady(shared, 60)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<double> cpuStart;
+    for (auto& server : servers) {
+      cpuStart.push_back(server->CpuSeconds());
+      kill(server->Pid(), SIGUSR1);
+    }
+    auto wallStart = Clock::now();
+    shared.measuring = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    shared.measuring = false;
+    double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    for (size_t i = 0; i < servers.size(); ++i) {
+      kill(servers[i]->Pid(), SIGUSR2);
+      result.worstCpuShare =
+          std::max(result.worstCpuShare, (servers[i]->CpuSeconds() - cpuStart[i]) / wall);
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(DRAIN_SECONDS));
+    result.ok = true;
+    result.expected = shared.expected;
+    result.delivered = shared.delivered;
+  }
+  shared.stop = true;
+  for (auto& t : bots) {
+    t.join();
+  }
+  for (auto& server : servers) {
+    server->Stop();
+    // "citydrive-server added delay: N packets, p50 X us, p99 Y us"
+    const std::string& out = server->LaterOutput();
+    size_t at = out.find(", p99 ");
+    result.worstAddedP99 = std::max(
+        result.worstAddedP99, at == std::string::npos ? 1e9 : std::atof(out.c_str() + at + 6));
+  }
+  std::vector<double>& lat = shared.latencyUs;
+  if (!lat.empty()) {
+    std::sort(lat.begin(), lat.end());
+    result.p99 = lat[std::min(lat.size() - 1, lat.size() * 99 / 100)];
+  }
+  return result;
+}
+
+// One process against two: the most players each holds, every message delivered and the
+// server-added p99 at most 1 ms; true when two hold at least 1.8 times what one holds.
+bool RunScaleOut(const std::vector<int>& playerCounts, int rate, double seconds, int botThreads) {
+  citydrive::RedisProcess redis(CITYDRIVE_REDIS_SERVER);
+  if (!redis.Start()) {
+    std::printf("processes: needs redis-server (scripts/setup installs it)\n");
+    return false;
+  }
+  unsigned cores = std::thread::hardware_concurrency();
+  if (cores < 4) {
+    std::printf("processes: needs 4 cores (2 for the servers, the rest for the bots)\n");
+    return false;
+  }
+  // The servers have cores 0 and 1; the bots run on the others.
+  PinTo(0, 2, static_cast<int>(cores) - 1);
+  std::printf("%9s %7s | %9s %7s %8s %9s %8s | %s\n", "processes", "players", "delivered", "lost",
+              "p99 us", "added99", "max cpu", "holds");
+  int held[3] = {0, 0, 0};
+  for (int processes : {1, 2}) {
+    for (int players : playerCounts) {
+      ProcessesResult r = RunProcesses(CITYDRIVE_SERVER_BINARY, redis.Url(), processes, players,
+                                       rate, seconds, botThreads);
+      int64_t lost = r.expected - r.delivered;
+      bool pass = r.ok && lost == 0 && r.expected > 0 && r.worstAddedP99 <= 1000;
+      if (!r.ok) {
+        std::printf("%9d %7d | bots could not all join\n", processes, players);
+      } else {
+        std::printf("%9d %7d | %9lld %7lld %8.0f %9.1f %7.1f%% | %s\n", processes, players,
+                    static_cast<long long>(r.delivered), static_cast<long long>(lost), r.p99,
+                    r.worstAddedP99, r.worstCpuShare * 100, pass ? "yes" : "no");
+      }
+      std::fflush(stdout);
+      if (!pass) {
+        break;  // past what it holds
+      }
+      held[processes] = players;
+    }
+  }
+  double ratio = held[1] > 0 ? static_cast<double>(held[2]) / held[1] : 0;
+  std::printf(
+      "rate %d: one process holds %d players, two hold %d: %.2fx (goal 1.8x; every message "
+      "delivered, server-added p99 <= 1 ms; largest count tried)\n",
+      rate, held[1], held[2], ratio);
+  return ratio >= 1.8;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -542,9 +688,16 @@ int main(int argc, char** argv) {
                  "instead: a soak of the server binary behind a lossy relay for this long, with "
                  "the first of --players and --rates (0: off). The relay is one thread: 1,000 "
                  "bots fit at --rates 2 (38 calls a second reach each bot)");
+  bool processes = false;
+  app.add_flag("--processes", processes,
+               "instead: one and then two server binaries sharing a Redis room directory, one core "
+               "each, at the first of --rates, over the --players counts (rising)");
   CLI11_PARSE(app, argc, argv);
 
   Log::SetConsoleEnabled(false);
+  if (processes) {
+    return RunScaleOut(playerCounts, rates.front(), seconds, botThreads) ? 0 : 1;
+  }
   if (soakSeconds > 0) {
     return RunSoak(CITYDRIVE_SERVER_BINARY, playerCounts.front(), rates.front(), soakSeconds,
                    botThreads)

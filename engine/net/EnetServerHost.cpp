@@ -193,7 +193,6 @@ void EnetServerHost::Service(int timeoutMs) {
     impl_->nextQueueCheck = Clock::now() + std::chrono::milliseconds(100);
     impl_->CutStalled();
   }
-  impl_->server.Heartbeat();
   enet_host_flush(host);
   if (measure && received > 0) {
     // Every packet of the batch waits for the same flush.
@@ -201,6 +200,8 @@ void EnetServerHost::Service(int timeoutMs) {
     impl_->delays[Impl::Bucket(us)] += received;
     impl_->measured += received;
   }
+  // After the flush: the batch's answers never wait for the directory.
+  impl_->server.Heartbeat();
 }
 
 void EnetServerHost::MeasureDelay(bool on) {

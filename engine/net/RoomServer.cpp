@@ -364,7 +364,7 @@ bool MatchesRandom(const ListedRoom& r, const std::string& scope, int32_t conten
 constexpr size_t MAX_LISTED_ROOMS = 1000;
 constexpr double PUBLISH_INTERVAL = 1.0;
 // A change of rooms or players goes out sooner, so matching elsewhere sees it soon.
-constexpr double CHANGE_PUBLISH_INTERVAL = 0.1;
+constexpr double CHANGE_PUBLISH_INTERVAL = 0.25;
 
 }  // namespace
 
@@ -436,19 +436,24 @@ std::optional<RoomServer::RemoteRoom> RoomServer::PickRemote(const Client& c,
 }
 
 ServerListing RoomServer::Placement() {
-  ServerListing best = OwnListing();
-  // The requester leaves this server when sent elsewhere, so it does not count here.
-  int bestLoad = static_cast<int>(rooms_.size()) < settings_.limits.maxRooms
-                     ? std::max(0, best.load - 1)
-                     : std::numeric_limits<int>::max();
-  for (const ServerListing& server : directory_->Servers()) {
+  ServerListing self = OwnListing();
+  if (static_cast<int>(rooms_.size()) >= settings_.limits.maxRooms) {
+    self.load = std::numeric_limits<int32_t>::max();
+  }
+  // The requester leaves this server when sent elsewhere, so it does not count here. Another
+  // server takes the room only when clearly emptier: its load is a heartbeat old, and the move
+  // costs the player a second connection.
+  int selfLoad = std::max(0, self.load - 1);
+  int threshold = selfLoad - std::max(1, selfLoad / 10);
+  const ServerListing* best = nullptr;
+  std::vector<ServerListing> servers = directory_->Servers();
+  for (const ServerListing& server : servers) {
     if (server.id != selfId_ && server.rooms < server.maxRooms && server.load < server.maxClients &&
-        server.load < bestLoad) {
-      best = server;
-      bestLoad = server.load;
+        server.load < threshold && (!best || server.load < best->load)) {
+      best = &server;
     }
   }
-  return best;
+  return best ? *best : self;
 }
 
 void RoomServer::SendRedirect(Client& c, RoomOperation op, const std::string& host, int32_t port,

@@ -180,7 +180,8 @@ class RoomServer {
   std::optional<std::pair<ErrorCode, std::string>> JoinProblem(const Client& c,
                                                                const ListedRoom& room) const;
   size_t PickIndex(size_t count, int32_t mode);
-  // The server a new room goes to: the least loaded with room to spare, this one on a tie.
+  // The server a new room goes to: the least loaded with room to spare, this one unless another
+  // is clearly emptier.
   ServerListing Placement();
   void JoinElsewhere(Client& c, wire::JoinRoom& m);
   void SendRedirect(Client& c, RoomOperation op, const std::string& host, int32_t port,

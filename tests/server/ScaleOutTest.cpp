@@ -17,9 +17,9 @@
 #include "engine/net/redis/RedisRoomDirectory.h"
 #include "game/online/OnlineVersion.h"
 #include "game/online/RemoteCallNames.h"
+#include "server/RedisProcess.h"
 #include "server/ServerProcess.h"
 #include "tests/engine/net/NetTestClient.h"
-#include "tests/server/RedisProcess.h"
 
 namespace engine {
 namespace {
@@ -163,7 +163,7 @@ class ScaleOutTest : public ::testing::Test {
     });
   }
 
-  testing::RedisProcess redis{CITYDRIVE_REDIS_SERVER};
+  citydrive::RedisProcess redis{CITYDRIVE_REDIS_SERVER};
   std::vector<std::unique_ptr<citydrive::ServerProcess>> servers;
   std::unique_ptr<RedisRoomDirectory> directory;
   std::vector<std::unique_ptr<NetTestClient>> bots;

@@ -1,4 +1,4 @@
-#include "tests/server/RedisProcess.h"
+#include "server/RedisProcess.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace engine::testing {
+namespace citydrive {
 namespace {
 
 sockaddr_in Loopback(uint16_t port) {
@@ -103,4 +103,4 @@ void RedisProcess::Stop() {
   }
 }
 
-}  // namespace engine::testing
+}  // namespace citydrive

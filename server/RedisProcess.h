@@ -1,5 +1,5 @@
-// A throwaway redis-server for the tests: its own temporary folder, a free loopback port, no
-// persistence; stopped (by its process id) and its folder removed at the end.
+// A throwaway redis-server for the tests and the load benchmark: its own temporary folder, a free
+// loopback port, no persistence; stopped (by its process id) and its folder removed at the end.
 #pragma once
 
 #include <sys/types.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine::testing {
+namespace citydrive {
 
 class RedisProcess {
  public:
@@ -30,4 +30,4 @@ class RedisProcess {
   pid_t pid_ = -1;
 };
 
-}  // namespace engine::testing
+}  // namespace citydrive
