@@ -98,6 +98,7 @@ struct Shared {
   // connected, so the servers' loads are even when rooms are placed.
   bool binary = false;
   std::atomic<int> greeted{0};
+  std::atomic<int64_t> allGreetedNs{0};
   std::string roomPrefix = "bench-";  // runs sharing a directory name their rooms apart
   int rate = 10;
   int players = 0;
@@ -214,7 +215,9 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
         tick = call->args.empty() ? 0 : call->args[0].AsInt();
       } else if (std::get_if<wire::Welcome>(&m)) {
         bot->phase = Bot::Phase::ON_MASTER;
-        shared.greeted++;
+        if (++shared.greeted == shared.players) {
+          shared.allGreetedNs = NowNs();
+        }
       } else if (auto* joined = std::get_if<wire::Joined>(&m)) {
         bot->actor = joined->localActor;
         bot->phase = Bot::Phase::READY;
@@ -269,8 +272,10 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
         Send(fleet, bot, wire::Encode(wire::LeaveRoom{}), true);
         bot.phase = Bot::Phase::LEAVING;
       } else if (bot.phase == Bot::Phase::ON_MASTER) {
+        // A second for the servers' listings to show every connection.
         bool creator = !bot.churner && bot.global % ROOM_SIZE == 0 &&
-                       (!shared.binary || shared.greeted >= shared.players);
+                       (!shared.binary ||
+                        (shared.allGreetedNs > 0 && now > shared.allGreetedNs + 1'000'000'000LL));
         std::string name = shared.roomPrefix + std::to_string(bot.room);
         if (creator) {
           Send(fleet, bot,
@@ -657,10 +662,9 @@ bool RunScaleOut(const std::vector<int>& playerCounts, int rate, double seconds,
                     r.worstAddedP99, r.worstCpuShare * 100, pass ? "yes" : "no");
       }
       std::fflush(stdout);
-      if (!pass) {
-        break;  // past what it holds
+      if (pass) {
+        held[processes] = players;
       }
-      held[processes] = players;
     }
   }
   double ratio = held[1] > 0 ? static_cast<double>(held[2]) / held[1] : 0;

@@ -63,6 +63,7 @@ void RoomServer::Accept(ClientId id, std::string_view address) {
   }
   ++connectionsPerAddress_[client->address];
   clients_[id] = std::move(client);
+  listingChanged_ = true;  // the load is listed
 }
 
 void RoomServer::Closed(ClientId id) {
@@ -78,6 +79,7 @@ void RoomServer::Closed(ClientId id) {
     connectionsPerAddress_.erase(c.address);
   }
   clients_.erase(it);
+  listingChanged_ = true;
 }
 
 void RoomServer::Stalled(ClientId id, size_t queuedBytes) {
