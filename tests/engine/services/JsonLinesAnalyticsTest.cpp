@@ -153,10 +153,13 @@ TEST_F(JsonLinesAnalyticsTest, MalformedLinesInTheMiddleAreSkipped) {
 }
 
 TEST_F(JsonLinesAnalyticsTest, AKillMidWriteLosesAtMostTheLastLine) {
+  // A slow parent lets the writer run on: no rotation may move the lines under test away.
+  JsonLinesAnalytics::Options options = Options();
+  options.maxFileBytes = uint64_t{1} << 30;
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    JsonLinesAnalytics analytics(Options());
+    JsonLinesAnalytics analytics(options);
     for (int64_t i = 0;; ++i) {
       analytics.CustomEvent("tick", {{"i", i}, {"pad", std::string(200, 'x')}});
       if (i % 50 == 0) {
@@ -188,7 +191,7 @@ TEST_F(JsonLinesAnalyticsTest, AKillMidWriteLosesAtMostTheLastLine) {
     ASSERT_EQ(events[i].parameters.at("i"), AnalyticsValue(static_cast<int64_t>(i)));
   }
   {
-    JsonLinesAnalytics analytics(Options());
+    JsonLinesAnalytics analytics(options);
     analytics.CustomEvent("after_restart");
   }
   std::vector<AnalyticsEventRecord> again = JsonLinesAnalytics::ReadEvents(File());
