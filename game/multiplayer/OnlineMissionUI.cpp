@@ -2,12 +2,6 @@
 
 namespace game {
 
-OnlineMissionUI::OnlineMissionUI(const OnlineMissionUI& other)
-    : MissionUI(other),
-      countdownUI(other.countdownUI),
-      countdownText(other.countdownText),
-      gameUI(other.gameUI) {}
-
 std::string OnlineMissionUI::CountdownText(int countDown) {
   return countDown <= 0 ? "GO" : std::to_string(countDown);
 }

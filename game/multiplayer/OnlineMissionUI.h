@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/missions/MissionUI.h"
@@ -20,7 +21,15 @@ class OnlineMissionUI : public MissionUI {
   engine::Ref<GUIGroup> gameUI;
 
   OnlineMissionUI() = default;
-  OnlineMissionUI(const OnlineMissionUI& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    MissionUI::Fields(v);
+    v("countdownUI", &OnlineMissionUI::countdownUI);
+    v("countdownText", &OnlineMissionUI::countdownText);
+    v("gameUI", &OnlineMissionUI::gameUI);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(OnlineMissionUI, MissionUI)
 
   // "GO" at 0 or less, else the number; the count-down group shows while it counts.
   void SetCountdown(int countDown);

@@ -11,13 +11,6 @@
 
 namespace game {
 
-BaseRace::BaseRace(const BaseRace& other)
-    : Mission(other),
-      reward(other.reward),
-      laps(other.laps),
-      navigationAreaMask(other.navigationAreaMask),
-      obstacle(other.obstacle) {}
-
 void BaseRace::OnEnabled() {
   Mission::OnEnabled();
   waypoints = Owner().GetComponentInChildren<kits::RouteContainer>(true);

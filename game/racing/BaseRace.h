@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/core/Points.h"
@@ -38,7 +39,16 @@ class BaseRace : public Mission {
   engine::Ref<PlayerBehaviour> player;
 
   BaseRace() = default;
-  BaseRace(const BaseRace& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    Mission::Fields(v);
+    v("reward", &BaseRace::reward);
+    v("laps", &BaseRace::laps);
+    v("navigationAreaMask", &BaseRace::navigationAreaMask);
+    v("obstacle", &BaseRace::obstacle);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(BaseRace, Mission)
 
   // reward / 2^place, cut toward zero; 0 while the player's car is not ranked.
   int CurrentReward() const;

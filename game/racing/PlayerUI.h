@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -22,7 +23,16 @@ class PlayerUI final : public engine::Component {
   engine::Ref<engine::Text> distance;
 
   PlayerUI() = default;
-  PlayerUI(const PlayerUI& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("avatar", &PlayerUI::avatar);
+    v("name", &PlayerUI::name);
+    v("disconnected", &PlayerUI::disconnected);
+    v("number", &PlayerUI::number);
+    v("distance", &PlayerUI::distance);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(PlayerUI, engine::Component)
 
  protected:
   void OnCreated() override;

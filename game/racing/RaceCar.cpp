@@ -6,9 +6,6 @@ namespace game {
 
 using engine::Vector3;
 
-RaceCar::RaceCar(const RaceCar& other)
-    : Component(other), isPlayerCar(other.isPlayerCar), racer(other.racer) {}
-
 void RaceCar::OnEnabled() {
   aiController = Owner().GetComponent<kits::RouteFollower>();
   waypoints = aiController ? aiController->route.Get() : nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/racing/BaseRacer.h"
 #include "kits/vehicle/CarController.h"
@@ -31,7 +32,13 @@ class RaceCar : public engine::Component {
   float totalWaypointsPassedDistance = 0;
 
   RaceCar() = default;
-  RaceCar(const RaceCar& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("isPlayerCar", &RaceCar::isPlayerCar);
+    v("racer", &RaceCar::racer);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(RaceCar, engine::Component)
 
   virtual float GetTotalPassedDistance() const {
     return totalWaypointsPassedDistance + passedDistance;

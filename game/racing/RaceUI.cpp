@@ -20,17 +20,6 @@ float Finite(float seconds) {
 
 }  // namespace
 
-RaceUI::RaceUI(const RaceUI& other)
-    : OnlineMissionUI(other),
-      timerMillsText(other.timerMillsText),
-      bestLapText(other.bestLapText),
-      bestLapMillsText(other.bestLapMillsText),
-      lapText(other.lapText),
-      placeText(other.placeText),
-      avatarPlaceholder(other.avatarPlaceholder),
-      defaultColor(other.defaultColor),
-      playerColor(other.playerColor) {}
-
 void RaceUI::OnCreated() {
   MissionUI::OnCreated();
   leaderboard.clear();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
@@ -34,7 +35,20 @@ class RaceUI final : public OnlineMissionUI {
   engine::Color playerColor{0, 1, 0, 1};
 
   RaceUI() = default;
-  RaceUI(const RaceUI& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    OnlineMissionUI::Fields(v);
+    v("timerMillsText", &RaceUI::timerMillsText);
+    v("bestLapText", &RaceUI::bestLapText);
+    v("bestLapMillsText", &RaceUI::bestLapMillsText);
+    v("lapText", &RaceUI::lapText);
+    v("placeText", &RaceUI::placeText);
+    v("avatarPlaceholder", &RaceUI::avatarPlaceholder);
+    v("defaultColor", &RaceUI::defaultColor);
+    v("playerColor", &RaceUI::playerColor);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(RaceUI, OnlineMissionUI)
 
   void OnUpdateLap(int lap, int max);
   void OnUpdatePlace(int place);

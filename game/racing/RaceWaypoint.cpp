@@ -5,13 +5,6 @@
 
 namespace game {
 
-RaceWaypoint::RaceWaypoint(const RaceWaypoint& other)
-    : Component(other),
-      arrow(other.arrow),
-      finish(other.finish),
-      collisionMask(other.collisionMask),
-      onWaypointReached(other.onWaypointReached) {}
-
 void RaceWaypoint::ShowFinish(bool finishFlag) {
   if (finish) {
     finish->SetActive(finishFlag);

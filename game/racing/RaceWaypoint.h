@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -21,7 +22,15 @@ class RaceWaypoint final : public engine::Component {
   engine::Event<> onWaypointReached;
 
   RaceWaypoint() = default;
-  RaceWaypoint(const RaceWaypoint& other);
+  // The authored fields: a template copy takes these and starts the rest fresh.
+  template <class V>
+  static void Fields(V&& v) {
+    v("arrow", &RaceWaypoint::arrow);
+    v("finish", &RaceWaypoint::finish);
+    v("collisionMask", &RaceWaypoint::collisionMask);
+    v("onWaypointReached", &RaceWaypoint::onWaypointReached);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(RaceWaypoint, engine::Component)
 
   void ShowFinish(bool finishFlag);
 

@@ -29,7 +29,12 @@ class SinglePlayerRace : public BaseRace {
   float bestTime = 0;
 
   SinglePlayerRace() = default;
-  SinglePlayerRace(const SinglePlayerRace& other) : BaseRace(other) {}
+  // The authored fields are the race's; a copy starts without a grid.
+  template <class V>
+  static void Fields(V&& v) {
+    BaseRace::Fields(v);
+  }
+  CITYDRIVE_COPY_BY_FIELDS(SinglePlayerRace, BaseRace)
 
   std::string BestTimePrefTag() const;
   float BestTime() const;
