@@ -3,6 +3,8 @@
 // index and the passed count grow, and past the last point the index wraps to 0 and the lap
 // count grows. With drive on it steers, accelerates and brakes the car (marked AI-controlled),
 // with drive off it only counts. Side, wide and tight feeler rays push it away from obstacles.
+// It never writes the handbrake: while something else holds it (a race grid), it gives no gas
+// and does not count the hold as being stuck.
 #pragma once
 
 #include "engine/core/Component.h"
