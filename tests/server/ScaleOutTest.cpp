@@ -311,5 +311,36 @@ TEST_F(ScaleOutTest, RedisGoingAwayKeepsTheRoomsAndRefusesCrossServerJoins) {
   EXPECT_TRUE(EveryoneSees({&owner, &guest, &outsider}, 3));
 }
 
+TEST(RedisDirectoryUrlTest, OnlyRedisHostAndPortAreTaken) {
+  struct Case {
+    std::string url;
+    std::string host;  // empty: refused
+    uint16_t port = 0;
+  };
+  const Case cases[] = {
+      {"redis://127.0.0.1:6379", "127.0.0.1", 6379},
+      {"redis://directory.lan:7000", "directory.lan", 7000},
+      {"redis://127.0.0.1", ""},
+      {"redis://:6379", ""},
+      {"redis://127.0.0.1:0", ""},
+      {"redis://127.0.0.1:65536", ""},
+      {"redis://127.0.0.1:63x9", ""},
+      {"http://127.0.0.1:6379", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto address = RedisRoomDirectory::ParseUrl(c.url, error);
+    if (c.host.empty()) {
+      EXPECT_FALSE(address.has_value()) << c.url;
+      EXPECT_FALSE(error.empty()) << c.url;
+    } else {
+      ASSERT_TRUE(address.has_value()) << c.url << ": " << error;
+      EXPECT_EQ(address->host, c.host);
+      EXPECT_EQ(address->port, c.port);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
