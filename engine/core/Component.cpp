@@ -133,20 +133,21 @@ void HookCaller::CollisionExit(Component& c, const Collision& collision) {
   Guard(&c, "OnCollisionExit", [&] { c.OnCollisionExit(collision); });
 }
 
+void HookCaller::ReportFailure(const Component* c, std::string_view what, const char* reason) {
+  std::string where =
+      c ? c->TypeName() + " on '" + (c->owner_ ? c->owner_->Name() : std::string("?")) + "'"
+        : std::string("engine");
+  Log::Error("Failure in " + where + " (" + std::string(what) + "): " + reason);
+}
+
 void HookCaller::Guard(const Component* c, std::string_view what,
                        const std::function<void()>& body) {
-  auto report = [&](const char* reason) {
-    std::string where =
-        c ? c->TypeName() + " on '" + (c->owner_ ? c->owner_->Name() : std::string("?")) + "'"
-          : std::string("engine");
-    Log::Error("Failure in " + where + " (" + std::string(what) + "): " + reason);
-  };
   try {
     body();
   } catch (const std::exception& e) {
-    report(e.what());
+    ReportFailure(c, what, e.what());
   } catch (...) {
-    report("unknown failure");
+    ReportFailure(c, what, "unknown failure");
   }
 }
 

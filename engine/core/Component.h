@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,10 +83,12 @@ class Component : public Trackable {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnUiPass() {}
+  // The defaults of the per-step hooks mark themselves as not overridden: the engine stops
+  // calling them on this component.
+  virtual void OnFrame() { unusedHooks_ |= FRAME_HOOK; }
+  virtual void OnLateFrame() { unusedHooks_ |= LATE_FRAME_HOOK; }
+  virtual void OnPhysicsStep() { unusedHooks_ |= PHYSICS_STEP_HOOK; }
+  virtual void OnUiPass() { unusedHooks_ |= UI_PASS_HOOK; }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnTriggerEnter(Collider& other) {}
@@ -102,7 +105,13 @@ class Component : public Trackable {
     std::function<void(Component&)> call;
   };
 
+  static constexpr uint8_t FRAME_HOOK = 1;
+  static constexpr uint8_t LATE_FRAME_HOOK = 2;
+  static constexpr uint8_t PHYSICS_STEP_HOOK = 4;
+  static constexpr uint8_t UI_PASS_HOOK = 8;
+
   SceneObject* owner_ = nullptr;
+  uint8_t unusedHooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool enabledState_ = false;
@@ -124,6 +133,20 @@ class HookCaller {
   static void CollisionExit(Component& c, const Collision& collision);
   // Runs `body`, logging anything it throws with the component and what was being done.
   static void Guard(const Component* c, std::string_view what, const std::function<void()>& body);
+  // The same for the hooks called on every live component each step, without a function object.
+  template <class F>
+  static void GuardHook(const Component* c, F&& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ReportFailure(c, "hook", e.what());
+    } catch (...) {
+      ReportFailure(c, "hook", "unknown failure");
+    }
+  }
+
+ private:
+  static void ReportFailure(const Component* c, std::string_view what, const char* reason);
 };
 
 }  // namespace engine

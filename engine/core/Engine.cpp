@@ -15,12 +15,12 @@ constexpr int MAX_START_ROUNDS = 8;
 }  // namespace
 
 template <class F>
-void Engine::ForEachLive(F&& call) {
+void Engine::ForEachLive(uint8_t hook, F&& call) {
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
-    if (c && c->enabledState_ && c->started_) {
-      HookCaller::Guard(c, "hook", [&] { call(*c); });
+    if (c && c->enabledState_ && c->started_ && !(c->unusedHooks_ & hook)) {
+      HookCaller::GuardHook(c, [&] { call(*c); });
     }
   }
 }
@@ -124,7 +124,7 @@ void Engine::RunPhysicsSteps() {
 void Engine::RunPhysicsStep() {
   ++physicsStepCount_;
   time_.inPhysicsStep = true;
-  ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+  ForEachLive(Component::PHYSICS_STEP_HOOK, [](Component& c) { c.OnPhysicsStep(); });
   ResumeRoutines(Phase::PHYSICS_STEP);
   for (size_t i = 0; i < systems_.size(); ++i) {
     systems_[i]->OnPhysicsStep(time_.fixedDeltaTime);
@@ -133,15 +133,15 @@ void Engine::RunPhysicsStep() {
 }
 
 void Engine::CallFrameHooks() {
-  ForEachLive([](Component& c) { c.OnFrame(); });
+  ForEachLive(Component::FRAME_HOOK, [](Component& c) { c.OnFrame(); });
 }
 
 void Engine::CallLateFrameHooks() {
-  ForEachLive([](Component& c) { c.OnLateFrame(); });
+  ForEachLive(Component::LATE_FRAME_HOOK, [](Component& c) { c.OnLateFrame(); });
 }
 
 void Engine::CallUiPass() {
-  ForEachLive([](Component& c) { c.OnUiPass(); });
+  ForEachLive(Component::UI_PASS_HOOK, [](Component& c) { c.OnUiPass(); });
 }
 
 void Engine::Render() {

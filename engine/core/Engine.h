@@ -156,7 +156,7 @@ class Engine {
   void RunEndOfFrameSystems();
 
   template <class F>
-  void ForEachLive(F&& call);
+  void ForEachLive(uint8_t hook, F&& call);
   template <class F>
   void VisitLoaded(bool includeInactive, F&& visit) const {
     for (Scene* scene : LoadedScenes()) {

@@ -211,6 +211,39 @@ TEST_F(LifecycleTest, FailureInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(Take().back(), "b.frame");
 }
 
+// The engine stops calling a hook a class leaves at its default; one a subclass overrides is
+// called every time, and one that failed is called again.
+class Quiet : public Component {
+ public:
+  CITYDRIVE_COMPONENT(Quiet)
+};
+
+class LateOnly : public Quiet {
+ public:
+  CITYDRIVE_COMPONENT(LateOnly)
+  int lateFrames = 0;
+  int uiPasses = 0;
+
+ protected:
+  void OnLateFrame() override { ++lateFrames; }
+  void OnUiPass() override {
+    if (++uiPasses == 1) {
+      throw std::runtime_error("first pass");
+    }
+  }
+};
+
+TEST_F(LifecycleTest, OverriddenHooksRunEveryFrameBesideComponentsWithout) {
+  LogCapture log;
+  SceneObject& o = world.Create("o");
+  o.AddComponent<Quiet>();
+  LateOnly& late = o.AddComponent<LateOnly>();
+  world.Step(4);
+  EXPECT_EQ(late.lateFrames, 4);
+  EXPECT_EQ(late.uiPasses, 4);
+  EXPECT_TRUE(log.Contains(LogLevel::ERROR, "first pass"));
+}
+
 class PhysicsProbe : public Component {
  public:
   CITYDRIVE_COMPONENT(PhysicsProbe)
