@@ -312,7 +312,12 @@ uint64_t Transform::PoseEpoch() {
 }
 
 void Transform::Touch() {
+  // A watcher told of an earlier move still needs the layer change: it may sort by layer.
+  const bool told = stale_;
   Changed();
+  if (told && watcher_) {
+    watcher_->PoseChanged(*this);
+  }
 }
 
 uint64_t Transform::PoseVersion() const {

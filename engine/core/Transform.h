@@ -21,8 +21,8 @@ class Transform;
 enum class Space { SELF, WORLD };
 
 // Told when a watched transform's world pose may have changed (its own or an ancestor's pose,
-// its parent, or its object's layer). Told once until the pose is read again: a watcher reads
-// the pose of every transform it was told about.
+// its parent, or its object's layer). Told once until the pose is read again (a watcher reads
+// the pose of every transform it was told about), except that a layer change is always told.
 class PoseWatcher {
  public:
   virtual void PoseChanged(Transform& transform) = 0;

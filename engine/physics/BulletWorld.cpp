@@ -673,6 +673,13 @@ void BulletWorld::RefilterMembers(BodyProxy& b) {
 // ---- pose sync ----
 
 void PoseWatch::PoseChanged(Transform&) {
+  // The layers before and after a layer change: a query on either must see the change.
+  uint32_t now = body ? body->layers : 0;
+  for (const ColliderProxy* c : colliders) {
+    now |= LayerMask::Of(c->layer).bits | LayerMask::Of(transform->Owner().Layer()).bits;
+  }
+  layers |= now;
+  world->movedLayers_ |= now;
   if (!queued) {
     queued = true;
     world->moved_.push_back(this);
@@ -702,20 +709,25 @@ void BulletWorld::Unwatch(PoseWatch& watch) {
   watches_.erase(watch.transform);
 }
 
-void BulletWorld::Sync(bool everything) {
-  // Queries ask for a sync each time: only what moved or changed since the last one is done.
-  if (!anyDirty_ && moved_.empty()) {
+void BulletWorld::Sync(bool everything, uint32_t layers) {
+  // Queries ask for a sync each time: only what moved or changed since the last one, and what
+  // the query can see, is done.
+  const bool all = layers == ~0u;  // the step's and a query's on every layer
+  if (!anyDirty_ && (moved_.empty() || (!all && (movedLayers_ & layers) == 0))) {
     return;
   }
   Flush();
   std::vector<PoseWatch*> moved;
   moved.swap(moved_);
+  movedLayers_ = 0;
   for (PoseWatch* watch : moved) {
-    if (SyncWatch(*watch, everything)) {
+    if ((all || (watch->layers & layers) != 0) && SyncWatch(*watch, everything)) {
       watch->queued = false;
+      watch->layers = 0;
       watch->transform->PoseVersion();  // read: the next change is told
     } else {
       moved_.push_back(watch);
+      movedLayers_ |= watch->layers;
     }
   }
   Flush();

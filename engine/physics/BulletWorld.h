@@ -50,6 +50,7 @@ struct PoseWatch final : PoseWatcher {
   BodyProxy* body = nullptr;
   std::vector<ColliderProxy*> colliders;
   bool queued = false;
+  uint32_t layers = 0;  // every layer its bodies and colliders were on since it was queued
   void PoseChanged(Transform& changed) override;
 };
 
@@ -158,8 +159,9 @@ class BulletWorld {
 
   void Step(float stepSeconds);
   // Rebuilds what changed and moves bodies and triggers to their transforms; with `everything`
-  // also static colliders.
-  void Sync(bool everything);
+  // also static colliders. A query passes its layer mask: what it cannot see waits for the next
+  // query that can, or the step.
+  void Sync(bool everything, uint32_t layers = ~0u);
 
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                     LayerMask mask, bool triggers);
@@ -237,6 +239,7 @@ class BulletWorld {
   std::vector<ColliderProxy*> dirtyColliders_;
   std::unordered_map<const Transform*, std::unique_ptr<PoseWatch>> watches_;
   std::vector<PoseWatch*> moved_;  // watches whose transforms moved since they were synced
+  uint32_t movedLayers_ = 0;       // the union of their layers
   std::vector<std::pair<int, BodyProxy*>> written_;  // WriteBack's list, kept between steps
   bool anyDirty_ = false;
   int64_t bodyRebuilds_ = 0;

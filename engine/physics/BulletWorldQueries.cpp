@@ -40,7 +40,7 @@ struct BulletWorld::RayHitRecord {
 std::vector<BulletWorld::RayHitRecord> BulletWorld::CastRay(Vector3 origin, Vector3 direction,
                                                             float maxDistance, LayerMask mask,
                                                             bool triggers, bool all) {
-  Sync(false);
+  Sync(false, mask.bits);
   Vector3 unit = direction.Normalized();
   float length = std::min(maxDistance, PhysicsWorld::MAX_RAY_DISTANCE);
   if (unit == Vector3::Zero() || !(length > 0)) {
@@ -163,7 +163,7 @@ std::vector<Collider*> BulletWorld::OverlapCapsule(Vector3 center, float radius,
 
 std::vector<Collider*> BulletWorld::Overlap(btCollisionShape& shape, const btTransform& pose,
                                             LayerMask mask, bool triggers) {
-  Sync(false);
+  Sync(false, mask.bits);
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);

@@ -299,5 +299,33 @@ TEST_F(QueryTest, BackToBackQueriesSeeALayerChangeAndATriggerMovedBetweenThem) {
   EXPECT_EQ(behind->collider, trigger);
 }
 
+// A query brings only the layers it can see up to date; a later query on the others, or one
+// after a layer change made while the move was still unread, sees the move all the same.
+TEST_F(QueryTest, MovesOnLayersAQueryCannotSeeWaitForTheQueryThatCan) {
+  SceneObject& car = Object("Car", {0, 0, 50});
+  car.SetLayer(6);
+  Box(car);
+  Body(car, false, true);
+  Steps(1);
+  car.transform.SetPosition({0, 0, 7});
+  auto other = physics.Raycast({0, 0, 6}, {0, 0, 1}, 100, LayerMask::Of(2));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->collider, boxes[1]);
+  auto seen = physics.Raycast({0, 0, 6}, {0, 0, 1}, 100, LayerMask::Of(6));
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->collider->Owner().Name(), "Car");
+  EXPECT_NEAR(seen->distance, 0.5f, 1e-3f);
+
+  car.transform.SetPosition({0, 0, 8});  // unread when the layer changes
+  car.SetLayer(7);
+  auto moved = physics.Raycast({0, 0, 6}, {0, 0, 1}, 100, LayerMask::Of(7));
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->collider->Owner().Name(), "Car");
+  EXPECT_NEAR(moved->distance, 1.5f, 1e-3f);
+  EXPECT_FALSE(physics.Raycast({0, 0, 6}, {0, 0, 1}, 100, LayerMask::Of(6)));
+  Steps(1);
+  EXPECT_NEAR(car.transform.Position().z, 8.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine::testing
