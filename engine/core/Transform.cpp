@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 std::atomic<uint64_t> poseCounter{0};
+std::atomic<uint64_t> parentCounter{0};
 
 uint64_t NextVersion() {
   return ++poseCounter;
@@ -209,6 +210,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     oldScene.RemoveRoot(&owner_);
   }
   parent_ = parent;
+  ++parentCounter;
   MarkStale();
   if (parent_) {
     parent_->children_.push_back(this);
@@ -309,6 +311,10 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 uint64_t Transform::PoseEpoch() {
   return poseCounter.load();
+}
+
+uint64_t Transform::ParentEpoch() {
+  return parentCounter.load();
 }
 
 void Transform::Touch() {

@@ -99,6 +99,9 @@ class Transform {
   // Bumped by every pose change anywhere (and by layer changes): while it stands still, nothing
   // any world mirrors has moved.
   static uint64_t PoseEpoch();
+  // Bumped by every change of parent anywhere: while it stands still, whatever was found by
+  // walking up from a transform is still there.
+  static uint64_t ParentEpoch();
 
   // One watcher per transform (a later one replaces it); null stops watching.
   void SetPoseWatcher(PoseWatcher* watcher) { watcher_ = watcher; }

@@ -783,10 +783,15 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
     return;
   }
   p.poseVersion = version;
-  BodyProxy* owner = FindOwner(*p.collider);
-  if (owner != p.owner) {
-    SetOwner(p, owner);
-    return;
+  // Only a new parent somewhere can give it another body (bodies coming and going reassign
+  // their colliders themselves).
+  if (uint64_t parents = Transform::ParentEpoch(); parents != p.parentEpoch) {
+    p.parentEpoch = parents;
+    BodyProxy* owner = FindOwner(*p.collider);
+    if (owner != p.owner) {
+      SetOwner(p, owner);
+      return;
+    }
   }
   if (!(t.LossyScale() == p.scale)) {
     MarkDirty(p);

@@ -84,6 +84,7 @@ struct ColliderProxy : WorldEntry {
   int childIndex = -1;  // its place in the owner's compound, else -1
   btTransform childLocal = btTransform::getIdentity();  // from the owner's centre of mass
   uint64_t poseVersion = 0;
+  uint64_t parentEpoch = 0;  // when its owner was last looked up
   Vector3 scale;
   int layer = 0;
   bool dirty = false;  // shape and placement to rebuild (queued in the world's dirty list)

@@ -262,6 +262,27 @@ TEST_F(RigidBodyTest, ColliderReparentedUnderABodyJoinsIt) {
   EXPECT_EQ(box.AttachedRigidBody(), nullptr);
 }
 
+// The collider's own parent stays; an ancestor moves under the body, after a frame of moves
+// the collider made unseen.
+TEST_F(RigidBodyTest, ColliderWhoseAncestorIsReparentedUnderABodyJoinsIt) {
+  SceneObject& cart = Object("Cart", {0, 10, 0});
+  Box(cart);
+  RigidBody& body = Body(cart, false);
+  SceneObject& pallet = Object("Pallet", {3, 10, 0});
+  SceneObject& crate = Object("Crate", {0, 0, 0}, &pallet.transform);
+  BoxCollider& box = Box(crate);
+  Steps(1);
+  crate.transform.SetLocalPosition({0, 0.5f, 0});
+  Steps(1);
+  EXPECT_EQ(box.AttachedRigidBody(), nullptr);
+  pallet.transform.SetParent(&cart.transform);
+  Steps(1);
+  EXPECT_EQ(box.AttachedRigidBody(), &body);
+  pallet.transform.SetParent(nullptr);
+  Steps(1);
+  EXPECT_EQ(box.AttachedRigidBody(), nullptr);
+}
+
 TEST_F(RigidBodyTest, MeshUnderADynamicBodyIsLoggedOnce) {
   LogCapture log;
   SceneObject& hull = Object("Hull", {0, 0, 0});
