@@ -15,18 +15,7 @@ namespace {
 using engine::Vector3;
 using scenario::Flat;
 
-class AtmTheftScenarioTest : public scenario::CityScenario {
- protected:
-  // Taps a panel button once it shows.
-  void TapButton(const engine::SceneObject& button, const char* what) {
-    for (int i = 0; i < 40 && !button.ActiveInHierarchy(); ++i) {
-      Frames(1);
-    }
-    ASSERT_TRUE(button.ActiveInHierarchy()) << what << " not shown";
-    Seconds(0.3f);
-    Tap(ScreenOf(button));
-  }
-};
+class AtmTheftScenarioTest : public scenario::CityScenario {};
 
 TEST_F(AtmTheftScenarioTest, HitchLoadTowAndGetPaid) {
   auto* theft = engine::FindComponent<game::StealingATM>();

@@ -91,6 +91,15 @@ class CityScenario : public ::testing::Test {
     input.InjectTouchUp(FINGER, at);
     Frames(1);
   }
+  // Taps a panel button once it shows.
+  void TapButton(const engine::SceneObject& button, const char* what) {
+    for (int i = 0; i < 40 && !button.ActiveInHierarchy(); ++i) {
+      Frames(1);
+    }
+    ASSERT_TRUE(button.ActiveInHierarchy()) << what << " not shown";
+    Seconds(0.3f);
+    Tap(ScreenOf(button));
+  }
   static Vector2 ScreenOf(const engine::SceneObject& element) {
     const Vector3 p = element.transform.Position();
     return {p.x, p.y};

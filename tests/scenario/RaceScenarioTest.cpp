@@ -14,17 +14,7 @@ namespace {
 
 using engine::Vector3;
 
-class RaceScenarioTest : public scenario::CityScenario {
- protected:
-  void TapButton(const engine::SceneObject& button, const char* what) {
-    for (int i = 0; i < 40 && !button.ActiveInHierarchy(); ++i) {
-      Frames(1);
-    }
-    ASSERT_TRUE(button.ActiveInHierarchy()) << what << " not shown";
-    Seconds(0.3f);
-    Tap(ScreenOf(button));
-  }
-};
+class RaceScenarioTest : public scenario::CityScenario {};
 
 TEST_F(RaceScenarioTest, StartTheRaceDriveOffAtGoAndLeaveWithTheOwnCarBack) {
   auto* race = engine::FindComponent<game::SinglePlayerRace>();

@@ -191,9 +191,9 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguageOnEveryScreen) {
             continue;
           }
           ++checked;
-          EXPECT_TRUE(text->Fits()) << label->ID << ": \"" << text->text << "\" overflows "
-                                    << label->Owner().Name() << " at size "
-                                    << text->DrawnFontSize();
+          EXPECT_TRUE(text->Fits())
+              << label->ID << ": \"" << text->text << "\" overflows " << label->Owner().Name()
+              << " at size " << text->DrawnFontSize();
         }
         EXPECT_GT(checked, 0);
         auto* table = world.engine.FindComponent<game::TextLocalizationManager>();
@@ -220,8 +220,8 @@ TEST_F(HudLayoutTest, EveryTextFitsItsBoxInEveryLanguageOnEveryScreen) {
             std::optional<std::string> value = table->GetRawValue(id);
             ASSERT_TRUE(value) << id;
             box.text = *value;
-            EXPECT_TRUE(box.Fits()) << id << ": \"" << *value << "\" overflows "
-                                    << box.Owner().Name();
+            EXPECT_TRUE(box.Fits())
+                << id << ": \"" << *value << "\" overflows " << box.Owner().Name();
           }
           box.text = saved;
         };
