@@ -29,12 +29,20 @@ engine::Color FromPalette(Rgba8 c) {
   return Rgb(c.r, c.g, c.b, c.a);
 }
 
+// Half the palette colour, half white: for surfaces whose texture carries their colour.
+engine::Color Tint(Rgba8 c) {
+  engine::Color tint = Rgb(c.r, c.g, c.b) * 0.5f + engine::Color::White() * 0.5f;
+  tint.a = 1;
+  return tint;
+}
+
 const Definition DEFINITIONS[] = {
     {"Grass", FromPalette(palette::GRASS)},
     {"Park", FromPalette(palette::PARK)},
-    {"Road", FromPalette(palette::ROAD)},
+    // The asphalt texture is dark itself: the palette only tints it.
+    {"Road", Tint(palette::ROAD)},
     {"Pavement", FromPalette(palette::PAVEMENT)},
-    {"Crossing", FromPalette(palette::ROAD)},
+    {"Crossing", Tint(palette::ROAD)},
     {"Lot", FromPalette(palette::LOT)},
     {"Lakebed", FromPalette(palette::LAKEBED)},
     {"Marking", FromPalette(palette::MARKING)},
@@ -144,9 +152,7 @@ std::optional<Definition> Find(std::string_view name) {
     if (index < palette::BUILDINGS.size()) {
       Rgba8 c = palette::BUILDINGS[index];
       // The facade texture carries the detail: the palette only tints it.
-      engine::Color tint = Rgb(c.r, c.g, c.b) * 0.5f + engine::Color::White() * 0.5f;
-      tint.a = 1;
-      return Definition{name, tint, engine::Color::Black(), engine::Shader::STANDARD,
+      return Definition{name, Tint(c), engine::Color::Black(), engine::Shader::STANDARD,
                         index == 7 ? 0.8f : 0.2f};
     }
   }

@@ -216,12 +216,15 @@ void BuildBody(SceneObject& root, const CarModel& model) {
     const char* suffix = side < 0 ? "L" : "R";
     SceneObject& head = AddPart(root, std::string("HeadLight") + suffix, {x, lampY, l / 2 - 0.02f});
     AddBox(head, "Glow", {}, {0.36f, 0.12f, 0.06f}, "HeadLight");
-    SceneObject& beam = AddPart(head, "Light", {0, 0, 0.1f}, {8, 0, 0});
+    // Dipped, so the beam's middle meets the road some seven metres ahead and little of it
+    // climbs the facades; the road takes it at a grazing angle, hence the strength.
+    SceneObject& beam = AddPart(head, "Light", {0, 0, 0.1f}, {6, 0, 0});
     auto& light = beam.AddComponent<engine::Light>();
     light.type = engine::LightType::SPOT;
-    light.range = 40;
-    light.spotAngle = 60;
-    light.intensity = 1.5f;
+    light.color = {1, 0.95f, 0.85f, 1};
+    light.range = 60;
+    light.spotAngle = 56;
+    light.intensity = 10;
     light.SetEnabled(false);
     AddBox(root, std::string("TailLight") + suffix, {x, lampY, -l / 2 + 0.02f},
            {0.36f, 0.12f, 0.06f}, "TailLight");

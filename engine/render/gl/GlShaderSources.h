@@ -70,6 +70,8 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 
+const float SPOT_WRAP = 0.5;
+
 float SunVisibility() {
   if (uShadowTaps == 0) {
     return 1.0;
@@ -116,11 +118,15 @@ void main() {
       float falloff = clamp(1.0 - distance / uLightPosition[i].w, 0.0, 1.0);
       falloff *= falloff;
       float cone = 1.0;
+      float diffuse = max(dot(n, toLight), 0.0);
       if (uLightDirection[i].w > -1.5) {
         float cosAngle = dot(-toLight, uLightDirection[i].xyz);
         cone = smoothstep(uLightDirection[i].w, mix(uLightDirection[i].w, 1.0, 0.2), cosAngle);
+        // A low spot (a headlight) meets the road at a grazing angle; real lamps are shaped to
+        // throw their light onto it, so a lit face takes a share whatever its angle.
+        diffuse = diffuse > 0.0 ? SPOT_WRAP + (1.0 - SPOT_WRAP) * diffuse : 0.0;
       }
-      light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * falloff * cone;
+      light += uLightColor[i].rgb * diffuse * falloff * cone;
     }
     float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
     vec3 reflection = uReflectionColor * uReflection * (0.04 + 0.5 * fresnel) * uGlossiness;
