@@ -2,13 +2,16 @@
 // before the gas station (pumps, canopy, a street with parked cars and people), drawn at each
 // quality level and, as the baseline in the same run, with every effect the lit city added
 // (shadows, tone mapping, sky ambient, textures) turned off ("Plain"); the `vsPlain` counter is
-// the level's frame rate over the baseline's. RenderTestScene: a lit box under a fogged sky, a
-// UI image and a text, with N extra buildings to show how draw calls scale.
-// Needs an OpenGL 3.3 context (Mesa's llvmpipe will do, under Xvfb or the offscreen driver).
+// the level's frame rate over the baseline's, in CPU time. Low failing to keep up with the
+// baseline, or High falling under half its rate, is reported as an error.
+// RenderTestScene: a lit box under a fogged sky, a UI image and a text, with N extra buildings to
+// show how draw calls scale. Needs an OpenGL 3.3 context (Mesa's llvmpipe will do, under Xvfb or
+// the offscreen driver).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
+#include <string>
 
 #include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
@@ -116,6 +119,30 @@ QualityLevel LevelFor(int index) {
                         : QualitySettings::Levels()[static_cast<size_t>(index)];
 }
 
+// How much slower than the baseline Low may be (the machine is shared), and the share of the
+// baseline's rate High must keep.
+constexpr double LOW_TOLERANCE = 0.15;
+constexpr double HIGH_SHARE = 0.5;
+
+// Seconds of CPU the whole process spent (the software rasteriser's threads too): other work on
+// a loaded machine does not count against a level, as wall-clock time would.
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The goal a level's rate over the baseline's must meet; empty when it is met.
+std::string MissedGoal(int index, double vsPlain) {
+  if (index == QualitySettings::Find("Low") && vsPlain < 1 - LOW_TOLERANCE) {
+    return "Low is slower than the baseline";
+  }
+  if (index == QualitySettings::Find("High") && vsPlain < HIGH_SHARE) {
+    return "High is under half the baseline's speed";
+  }
+  return {};
+}
+
 // The baseline's frame rate, measured once per run before the levels.
 double& PlainFps() {
   static double fps = 0;
@@ -158,23 +185,29 @@ void RenderCityView(benchmark::State& state) {
     frame.UpdateVisibility();
     renderer.Render(frame);  // uploads outside the timing
     renderer.Finish();
-    auto start = std::chrono::steady_clock::now();
+    double start = ProcessSeconds();
     for (auto _ : state) {
       renderer.Render(frame);
       renderer.Finish();
     }
-    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    double fps = static_cast<double>(state.iterations()) / std::max(1e-9, spent.count());
+    double spent = ProcessSeconds() - start;
+    // Frames per second of CPU time.
+    double fps = static_cast<double>(state.iterations()) / std::max(1e-9, spent);
+    std::string missed;
     if (index == PLAIN) {
       PlainFps() = fps;
     } else if (PlainFps() > 0) {
       state.counters["vsPlain"] = fps / PlainFps();
+      missed = MissedGoal(index, fps / PlainFps());
     }
     state.counters["fps"] = fps;
     state.counters["drawCalls"] = renderer.DrawCallCount();
     state.counters["shadowCasters"] = renderer.ShadowCasterCount();
     state.SetLabel(LevelFor(index).name);
     RenderSystem::Current().SetBackend(nullptr);
+    if (!missed.empty()) {
+      state.SkipWithError(missed.c_str());
+    }
   }
   Log::SetConsoleEnabled(true);
 }
