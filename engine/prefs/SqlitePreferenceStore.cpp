@@ -121,12 +121,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     if (taken) {
       continue;
     }
+    // Logs first: a kill between the moves must not leave a log beside the path, where the
+    // fresh store would replay or reset it. A file left alone at the path is moved next time.
     std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-      throw PrefsWriteError("prefs: cannot move the unreadable file " + path.string() +
-                            " aside: " + error.message());
-    }
     for (const char* companion : COMPANIONS) {
       std::filesystem::path from = WithSuffix(path, companion);
       if (std::filesystem::exists(std::filesystem::symlink_status(from, ignored))) {
@@ -136,6 +133,11 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
                                 " aside: " + error.message());
         }
       }
+    }
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+      throw PrefsWriteError("prefs: cannot move the unreadable file " + path.string() +
+                            " aside: " + error.message());
     }
     return aside;
   }

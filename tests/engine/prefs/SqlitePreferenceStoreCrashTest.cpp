@@ -386,13 +386,17 @@ TEST(SqlitePreferenceStoreCrashTest, AKillDuringClearLeavesAllOrNothing) {
   EXPECT_GT(clears, 0) << "the kills hit a writer that was really clearing";
 }
 
-// A damaged file is moved aside before a fresh store takes its place: killed at any moment
-// of that, the damaged bytes are still there, at the path or beside it, and the next open works.
+// A damaged file and its log are moved aside before a fresh store takes their place: killed at
+// any moment of that, the damaged bytes of both are still there, at the path or beside it, and
+// the next open neither replays nor resets the log.
 TEST(SqlitePreferenceStoreCrashTest, AKillWhileACorruptFileIsMovedAsideLosesNoByteOfIt) {
   testing::TempDir dir;
   const std::filesystem::path path = dir.File("prefs.sqlite");
+  std::filesystem::path log = path;
+  log += "-wal";
   std::string damaged = "SQLite format 3";
   damaged.resize(8192, '\x5a');
+  const std::string damagedLog(4096, '\x77');
   auto readFile = [](const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -404,6 +408,7 @@ TEST(SqlitePreferenceStoreCrashTest, AKillWhileACorruptFileIsMovedAsideLosesNoBy
     std::filesystem::remove_all(dir.Path());
     std::filesystem::create_directories(dir.Path());
     std::ofstream(path, std::ios::binary) << damaged;
+    std::ofstream(log, std::ios::binary) << damagedLog;
     Round round = RunAndKill(
         [&](int fd) {
           Log::SetConsoleEnabled(false);
@@ -414,15 +419,20 @@ TEST(SqlitePreferenceStoreCrashTest, AKillWhileACorruptFileIsMovedAsideLosesNoBy
         },
         std::chrono::microseconds(delayUs(random)));
     ASSERT_TRUE(Killed(round));
-    int copies = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-      copies += readFile(entry.path()) == damaged;
-    }
-    EXPECT_EQ(copies, 1) << "the damaged file, byte for byte, at the path or moved aside";
-    LogCapture log;
+    auto copiesOf = [&](const std::string& bytes) {
+      int copies = 0;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        copies += readFile(entry.path()) == bytes;
+      }
+      return copies;
+    };
+    EXPECT_EQ(copiesOf(damaged), 1) << "the damaged file, byte for byte, at the path or aside";
+    EXPECT_EQ(copiesOf(damagedLog), 1) << "its log, byte for byte, at the path or aside";
+    LogCapture capture;
     auto store = SqlitePreferenceStore::Open(path);
     store->SetInt("after", 1);
     EXPECT_EQ(store->GetInt("after"), 1);
+    EXPECT_EQ(copiesOf(damagedLog), 1) << "the next open kept the log it found";
   }
 }
 
