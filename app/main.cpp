@@ -14,6 +14,7 @@
 #include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
   app::StopCheck stop = [tour, start, untilTourEnds]() -> std::optional<int> {
     if (start && start->Failure()) {
       return start->Failure();
+    }
+    if (engine::Application::QuitRequested()) {
+      return 0;
     }
     return untilTourEnds && tour->Done() ? std::optional<int>(0) : std::nullopt;
   };

@@ -5,8 +5,10 @@
 #include "content/ui/ServicesScreens.h"
 #include "content/ui/UiWiring.h"
 #include "content/wiring/CitySetup.h"
+#include "engine/input/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/core/LoadingProgressBar.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/SceneLoaderCanvas.h"
@@ -49,6 +51,9 @@ void BuildMainMenu(engine::Scene& scene) {
   play.onClick.AddPersistentListener(engine::Ref<game::SceneLoader>(loader),
                                      &game::SceneLoader::LoadSceneBehaviour,
                                      engine::SceneManager::BuildIndexOf(CityScene::NAME));
+  engine::Button& quit =
+      AddButton(canvas, "QuitButton", Anchored({0.5f, 0.1f}, {320, 60}), "menu_quit");
+  quit.onClick.AddListener([] { engine::Application::Quit(); });
   ServicesScreens::WireMainMenu(canvas);
 }
 

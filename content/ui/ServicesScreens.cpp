@@ -3,6 +3,8 @@
 #include "content/parts/UiParts.h"
 #include "engine/core/Engine.h"
 #include "engine/services/GameServices.h"
+#include "engine/ui/Button.h"
+#include "game/core/BackButton.h"
 #include "game/ui/TextLocalizationManager.h"
 
 namespace content {
@@ -14,6 +16,10 @@ engine::ServicesScreenPanel& ServicesScreens::WireMainMenu(engine::SceneObject& 
   achievements.onClick.AddListener([] { engine::GameServices::Current()->ShowAchievements(); });
   // Made last, so the open panel lies over the rest of the menu.
   engine::ServicesScreenPanel& panel = engine::ServicesScreenPanel::CreateDefault(canvas.transform);
+  // The back key (Escape) closes the open screen as its close button does.
+  if (panel.closeButton) {
+    panel.closeButton->Owner().AddComponent<game::BackButton>();
+  }
   // In the player's language, from the game's text tables.
   panel.lookup = [](std::string_view id) {
     const auto* texts = engine::FindComponent<game::TextLocalizationManager>();

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,8 @@ struct ApplicationState {
   std::string lastUrl;
   std::optional<Language> languageOverride;
 };
+
+std::atomic<bool> quitRequested{false};
 
 ApplicationState& State() {
   static ApplicationState state;
@@ -98,6 +101,19 @@ void Application::SetSystemLanguageOverride(Language language) {
 void Application::ClearSystemLanguageOverride() {
   std::lock_guard lock(State().mutex);
   State().languageOverride.reset();
+}
+
+void Application::Quit() {
+  Log::Info("Application: quit requested");
+  quitRequested = true;
+}
+
+bool Application::QuitRequested() {
+  return quitRequested;
+}
+
+void Application::ClearQuitRequest() {
+  quitRequested = false;
 }
 
 }  // namespace engine

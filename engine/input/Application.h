@@ -1,6 +1,7 @@
-// Services of the device the game runs on: opening a web address in the system browser and the
-// device's language. Both can be replaced (tests, headless runs) so no browser ever opens there;
-// the desktop opener hands the address to the desktop's opener command without waiting.
+// Services of the device the game runs on: opening a web address in the system browser, the
+// device's language and a request to quit. Both can be replaced (tests, headless runs) so no
+// browser ever opens there; the desktop opener hands the address to the desktop's opener command
+// without waiting.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,11 @@ class Application {
   static Language SystemLanguage();
   static void SetSystemLanguageOverride(Language language);
   static void ClearSystemLanguageOverride();
+
+  // Asks the frame loop to end after this frame, as closing the window does.
+  static void Quit();
+  static bool QuitRequested();
+  static void ClearQuitRequest();
 };
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 // The game's flow headless: the main menu opens, Play takes the city through the loading
-// scene, which shows its progress on the way.
+// scene, which shows its progress on the way, and Quit ends the game.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "content/scenes/MenuScenes.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -58,6 +59,19 @@ TEST_F(SceneFlowTest, PlayReachesTheCityThroughTheLoadingScene) {
   EXPECT_GT(fill, 0);
   EXPECT_TRUE(world.engine.FindObject("GaragePlace_0"));
   EXPECT_FALSE(world.engine.FindObject("PlayButton")) << "the menu was replaced";
+}
+
+TEST_F(SceneFlowTest, QuitInTheMenuAsksTheGameToEnd) {
+  engine::Application::ClearQuitRequest();
+  engine::SceneManager::Current().LoadScene(0);
+  world.Step(2);
+  engine::SceneObject* quit = world.engine.FindObject("QuitButton");
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(quit->transform.Find("Label")->Owner().GetComponent<engine::Text>()->text, "Quit");
+  EXPECT_FALSE(engine::Application::QuitRequested());
+  ASSERT_TRUE(quit->GetComponent<engine::Button>()->Click());
+  EXPECT_TRUE(engine::Application::QuitRequested());
+  engine::Application::ClearQuitRequest();
 }
 
 }  // namespace

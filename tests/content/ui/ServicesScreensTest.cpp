@@ -1,11 +1,12 @@
-// The main menu's Achievements button opens the game services' screen, which closes again and
-// speaks the player's language.
+// The main menu's Achievements button opens the game services' screen, which closes again (by
+// its button or the back key) and speaks the player's language.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "content/scenes/MenuScenes.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -50,6 +51,16 @@ TEST_F(ServicesScreensTest, TheAchievementsButtonOpensTheScreenOverTheMenu) {
   ASSERT_TRUE(screen->closeButton->Click());
   world.Step();
   EXPECT_FALSE(screen->IsOpen());
+
+  ASSERT_TRUE(button->GetComponent<engine::Button>()->Click());
+  world.Step();
+  ASSERT_TRUE(screen->IsOpen());
+  engine::InputSystem& input = engine::InputSystem::Current();
+  input.InjectKey(engine::KeyCode::ESCAPE, true);
+  world.Step();
+  input.InjectKey(engine::KeyCode::ESCAPE, false);
+  world.Step(2);
+  EXPECT_FALSE(screen->IsOpen()) << "the back key closes the screen";
 }
 
 // The screen speaks the player's language: its heading and states come from the text tables.
