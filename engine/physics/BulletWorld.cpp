@@ -47,6 +47,15 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// The solver takes a pair's contacts only when the pair responds.
+class ResponseDispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+    return BulletWorld::Responds(a, b) && btCollisionDispatcher::needsResponse(a, b);
+  }
+};
+
 // Children of one compound may sit on different layers; Bullet asks per child pair.
 bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
   auto* a = static_cast<ColliderProxy*>(s0->getUserPointer());
@@ -137,7 +146,7 @@ btTransform BodyProxy::ObjectPose() const {
 
 BulletWorld::BulletWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<ResponseDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -410,6 +419,7 @@ void BulletWorld::RebuildCollider(ColliderProxy& p) {
   p.poseVersion = t.PoseVersion();
   p.layers = static_cast<uint32_t>(LayerMask::Of(p.layer).bits);
   p.collidesWith = layers_.CollisionMask(p.layer).bits;
+  p.respondsWith = layers_.ResponseMask(LayerMask::Of(p.layer)).bits;
   BuildShape(p);
   p.dirty = false;
   if (p.owner && (wasInCompound || p.InCompound())) {
@@ -594,6 +604,7 @@ void BulletWorld::RebuildBody(BodyProxy& b) {
   }
   b.layers = layers;
   b.collidesWith = layers_.CollisionMask(LayerMask{layers}).bits;
+  b.respondsWith = layers_.ResponseMask(LayerMask{layers}).bits;
   if (b.children.empty()) {
     b.body->setCollisionShape(&b.empty);
     b.compound.reset();
@@ -876,6 +887,12 @@ void BulletWorld::Step(float stepSeconds) {
 }
 
 // ---- lookups ----
+
+bool BulletWorld::Responds(const btCollisionObject* a, const btCollisionObject* b) {
+  const WorldEntry* x = EntryOf(a);
+  const WorldEntry* y = EntryOf(b);
+  return !x || !y || (x->layers & y->respondsWith) != 0;
+}
 
 ColliderProxy* BulletWorld::Resolve(const btCollisionObject* object, int childIndex) {
   WorldEntry* entry = EntryOf(object);

@@ -62,6 +62,7 @@ struct WorldEntry {
   BulletWorld* world = nullptr;
   uint32_t layers = 0;         // layer bits of its colliders
   uint32_t collidesWith = 0;   // the layers those collide with
+  uint32_t respondsWith = 0;   // of those, the layers that push it back (not report only)
   BodyProxy* owner = nullptr;  // the body it moves with (a body: itself); null when static
   bool trigger = false;
 };
@@ -177,6 +178,8 @@ class BulletWorld {
   // The collider behind a collision object (and, for a body, its compound child index).
   static ColliderProxy* Resolve(const btCollisionObject* object, int childIndex);
   static ColliderProxy* Resolve(const btCollisionObjectWrapper* wrapper, int childIndex);
+  // False for a pair on report-only layers: Bullet finds its contacts, the solver skips them.
+  static bool Responds(const btCollisionObject* a, const btCollisionObject* b);
   // The registration serial of a collider in the world; 0 when it is not in it.
   static uint64_t SerialOf(const Collider& collider);
   btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
@@ -224,7 +227,7 @@ class BulletWorld {
 
   LayerCollisionMatrix layers_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;  // a ResponseDispatcher
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -19,6 +19,17 @@ Vector3 VelocityOf(const ColliderProxy& p) {
   return p.owner ? p.owner->preStepVelocity : Vector3::Zero();
 }
 
+// 0 for static geometry, which nothing moves.
+float InverseMassOf(const ColliderProxy& p) {
+  float mass = p.owner ? p.owner->component->Mass() : 0;
+  return mass > 0 ? 1 / mass : 0;
+}
+
+float EffectiveMass(const ColliderProxy& a, const ColliderProxy& b) {
+  float inverse = InverseMassOf(a) + InverseMassOf(b);
+  return inverse > 0 ? 1 / inverse : 0;
+}
+
 }  // namespace
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
@@ -69,6 +80,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         current.push_back(std::move(pair));
         Touch touch;
         touch.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+        touch.reportOnly = !trigger && !BulletWorld::Responds(m->getBody0(), m->getBody1());
+        touch.effectiveMass = touch.reportOnly ? EffectiveMass(*a, *b) : 0;
         touches_.push_back(touch);
       }
       if (trigger) {
@@ -79,7 +92,15 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       Vector3 normalToA = swap ? -normalTo0 : normalTo0;
       Vector3 where = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
       touches_[at->second].impulse += normalToA * point.getAppliedImpulse();
+      touches_[at->second].normalSum += normalToA;
       points_.push_back({at->second, {where, normalToA, distance}});
+    }
+  }
+  for (Touch& t : touches_) {
+    if (t.reportOnly && t.normalSum.SqrLength() > 0) {
+      Vector3 normal = t.normalSum.Normalized();
+      float closing = std::max(0.0f, Vector3::Dot(t.relativeVelocity, normal));
+      t.impulse = normal * (closing * t.effectiveMass);
     }
   }
   // Pairs not carried over ended this step; carried ones left a zero serial behind.

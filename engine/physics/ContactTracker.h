@@ -3,6 +3,9 @@
 // the two colliders' registration serials, so a collider that leaves the world (disabled,
 // deactivated, destroyed) drops its pairs without an exit and a new registration enters anew.
 // Buffers are kept from step to step: a resting pile reports every step without allocating.
+// A report-only pair gets the impulse a plastic hit would have given: its closing speed along the
+// contact normal times the pair's effective mass (a static side counts as immovable, a kinematic
+// one by its set mass).
 #pragma once
 
 #include <cstdint>
@@ -53,6 +56,10 @@ class ContactTracker {
   struct Touch {
     Vector3 impulse;
     Vector3 relativeVelocity;  // b's minus a's
+    // A report-only pair: the solver pushed nothing, the impulse is worked out from these.
+    bool reportOnly = false;
+    float effectiveMass = 0;
+    Vector3 normalSum;  // toward a
     size_t firstPoint = 0, pointCount = 0;
     Phase phase = Phase::ENTER;
   };

@@ -32,6 +32,13 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collides) {
   }
 }
 
+void PhysicsWorld::SetLayerReportsOnly(int layerA, int layerB, bool reportOnly) {
+  LayerCollisionMatrix matrix = backend_->Layers();
+  if (matrix.SetReportsOnly(layerA, layerB, reportOnly)) {
+    backend_->SetLayers(matrix);
+  }
+}
+
 void PhysicsWorld::SetLayerCollisionMatrix(const LayerCollisionMatrix& matrix) {
   backend_->SetLayers(matrix);
 }

@@ -47,6 +47,9 @@ class PhysicsWorld final : public EngineSystem {
   // Re-filters every collider at the next step or query.
   void SetLayerCollision(int layerA, int layerB, bool collides);
   void SetLayerCollisionMatrix(const LayerCollisionMatrix& matrix);
+  // A colliding pair of layers that reports its contacts (with the impulse of a plastic hit from
+  // the closing speed and the masses) but pushes neither side back.
+  void SetLayerReportsOnly(int layerA, int layerB, bool reportOnly);
 
   // The nearest hit along the ray within `maxDistance`; a collider the ray starts inside is
   // not reported. The direction need not be unit; a zero one hits nothing.

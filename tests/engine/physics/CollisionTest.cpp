@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsTesting.h"
 
@@ -206,6 +207,74 @@ TEST_F(CollisionTest, AKinematicBodyTurnedDynamicInsideAnotherIsHeard) {
   body.SetIsKinematic(false);
   Steps(1);
   EXPECT_EQ(bLog.Count("collision-enter"), 1);
+}
+
+// A 1200 kg car body at 30 km/h runs into a kinematic 75 kg person. On a report-only pair it
+// drives on and both sides hear the hit with the impulse of a plastic hit (closing speed times
+// the pair's effective mass); on an ordinary pair the immovable person stops it dead.
+struct CarHitsPersonCase {
+  const char* name;
+  bool reportOnly;
+};
+
+class CarHitsPersonTest : public CollisionTest,
+                          public ::testing::WithParamInterface<CarHitsPersonCase> {};
+
+TEST_P(CarHitsPersonTest, ReportOnlyLetsTheCarDriveOnAndStillReportsTheHit) {
+  constexpr int CAR = 9;
+  constexpr int PERSON = 14;
+  constexpr float SPEED = 30 / 3.6f;
+  constexpr float CAR_MASS = 1200;
+  constexpr float PERSON_MASS = 75;
+  physics.SetLayerReportsOnly(CAR, PERSON, GetParam().reportOnly);
+  SceneObject& person = Object("Person", {0, 0, 0});
+  person.SetLayer(PERSON);
+  auto& capsule = person.AddComponent<CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  Body(person, false, true).SetMass(PERSON_MASS);
+  auto& personLog = person.AddComponent<ContactLog>();
+  SceneObject& car = Object("Car", {-4, 0, 0});
+  car.SetLayer(CAR);
+  Box(car, {4.2f, 1.3f, 1.8f});
+  RigidBody& body = Body(car, false);
+  body.SetMass(CAR_MASS);
+  body.SetVelocity({SPEED, 0, 0});
+  auto& carLog = car.AddComponent<ContactLog>();
+  Steps(60);
+
+  ASSERT_EQ(personLog.enters.size(), 1u);
+  ASSERT_EQ(carLog.enters.size(), 1u);
+  if (GetParam().reportOnly) {
+    EXPECT_NEAR(body.Velocity().x, SPEED, 0.01f);
+    EXPECT_GT(car.transform.Position().x, 2.0f);  // through and past
+    float plastic = SPEED * CAR_MASS * PERSON_MASS / (CAR_MASS + PERSON_MASS);
+    EXPECT_NEAR(personLog.enters[0].impulse.x, plastic, 0.05f * plastic);
+    EXPECT_NEAR(carLog.enters[0].impulse.x, -personLog.enters[0].impulse.x, 1e-3f);
+    EXPECT_NEAR(personLog.enters[0].relativeVelocity.x, SPEED, 0.01f);
+  } else {
+    EXPECT_LT(std::fabs(body.Velocity().x), 1.0f);
+    EXPECT_LT(car.transform.Position().x, -2.0f);
+  }
+  EXPECT_EQ(person.transform.Position(), Vector3::Zero());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CarHitsPersonTest,
+                         ::testing::Values(CarHitsPersonCase{"ReportOnly", true},
+                                           CarHitsPersonCase{"Solid", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only the report-only pair is let through: the car still lands on and is held by the ground.
+TEST_F(CollisionTest, AReportOnlyPairLeavesTheBodysOtherContactsSolid) {
+  physics.SetLayerReportsOnly(9, 14, true);
+  SceneObject& ground = Object("Ground", {0, 0, 0});
+  ground.AddComponent<MeshCollider>().SetMesh(Ground(10));
+  SceneObject& car = Object("Car", {0, 2, 0});
+  car.SetLayer(9);
+  Box(car);
+  Body(car);
+  Steps(100);
+  EXPECT_NEAR(car.transform.Position().y, 0.5f, 0.05f);
 }
 
 }  // namespace

@@ -41,5 +41,22 @@ TEST(LayerCollisionMatrixTest, InvalidLayersAreRefusedWithALine) {
   EXPECT_EQ(m.CollisionMask(40).bits, 0u);
 }
 
+TEST(LayerCollisionMatrixTest, ReportOnlyPairsStillCollideButLeaveTheResponseMask) {
+  LayerCollisionMatrix m;
+  ASSERT_TRUE(m.SetReportsOnly(9, 14, true));
+  EXPECT_TRUE(m.ReportsOnly(14, 9));
+  EXPECT_TRUE(m.Collides(9, 14));
+  EXPECT_EQ(m.CollisionMask(9).bits, ~0u);
+  EXPECT_EQ(m.ResponseMask(LayerMask::Of(9)).bits, ~(1u << 14));
+  EXPECT_EQ(m.ResponseMask(LayerMask::Of(9) | LayerMask::Of(8)).bits, ~0u);
+  // A pair that does not collide reports nothing either.
+  m.SetCollides(9, 14, false);
+  EXPECT_FALSE(m.ReportsOnly(9, 14));
+  m.SetCollides(9, 14, true);
+  m.SetReportsOnly(9, 14, false);
+  EXPECT_EQ(m, LayerCollisionMatrix());
+  EXPECT_FALSE(m.SetReportsOnly(9, 32, true));
+}
+
 }  // namespace
 }  // namespace engine
