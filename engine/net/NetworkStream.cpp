@@ -40,6 +40,11 @@ NetValue Zero(NetValueType type) {
 NetworkStream::NetworkStream(std::vector<NetValue> values, std::string source)
     : values_(std::move(values)), writing_(false), source_(std::move(source)) {}
 
+void NetworkStream::Fail(const std::string& what) {
+  failed_ = true;
+  Complain(what);
+}
+
 void NetworkStream::Complain(const std::string& what) {
   if (!complained_) {
     complained_ = true;
@@ -49,7 +54,7 @@ void NetworkStream::Complain(const std::string& what) {
 
 void NetworkStream::SendNext(NetValue value) {
   if (!writing_) {
-    Complain("written while reading; value ignored");
+    Fail("written while reading; value ignored");
     return;
   }
   if (!Finite(value)) {
@@ -61,18 +66,37 @@ void NetworkStream::SendNext(NetValue value) {
 
 NetValue NetworkStream::ReceiveNext() {
   if (writing_ || next_ >= Count()) {
-    Complain(writing_ ? "read while writing"
-                      : "read past its " + std::to_string(Count()) + " values; defaults used");
+    Fail(writing_ ? "read while writing"
+                  : "read past its " + std::to_string(Count()) + " values; defaults used");
     return NetValue();
   }
   return values_[next_++];
 }
 
+bool NetworkStream::Expect(int count) {
+  if (writing_ || Remaining() >= count) {
+    return true;
+  }
+  Fail("holds " + std::to_string(Remaining()) + " values where " + std::to_string(count) +
+       " were expected");
+  return false;
+}
+
 NetValue NetworkStream::Receive(NetValueType type) {
+  bool pastEnd = writing_ || next_ >= Count();
   NetValue value = ReceiveNext();
-  if (!value.IsNone() && value.Type() != type) {
-    Complain("value " + std::to_string(next_ - 1) + " is " + NetValue::TypeName(value.Type()) +
-             ", read as " + NetValue::TypeName(type));
+  if (pastEnd) {
+    return value;
+  }
+  std::string index = std::to_string(next_ - 1);
+  if (value.Type() != type) {
+    Fail("value " + index + " is " + NetValue::TypeName(value.Type()) + ", read as " +
+         NetValue::TypeName(type));
+    return NetValue();
+  }
+  if (!Finite(value)) {
+    Fail("value " + index + " is not finite; default used");
+    return NetValue();
   }
   return value;
 }

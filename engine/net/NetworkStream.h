@@ -1,7 +1,8 @@
 // One identity's values of one serialization tick. The owner's observed components write it in
 // list order; every other client's components read the same values back in the same order, with
-// no tags or lengths between them. Reading past the end, or a value of another type, gives the
-// type's default and logs one line per stream.
+// no tags or lengths between them. Reading past the end, a value of another type or a float that
+// is not finite gives the type's default, logs one line per stream and marks the stream failed, so
+// a reader can drop a short or mistyped record whole instead of applying half of it.
 #pragma once
 
 #include <string>
@@ -42,6 +43,11 @@ class NetworkStream {
   void Serialize(Vector3& value);
   void Serialize(Quaternion& value);
 
+  // True once a read met the end, another type or a value that is not finite.
+  bool Failed() const { return failed_; }
+  // Length check before a record of `count` values: fails the stream when fewer are left.
+  bool Expect(int count);
+
   int Count() const { return static_cast<int>(values_.size()); }
   int Remaining() const { return Count() - next_; }
   const std::vector<NetValue>& Values() const { return values_; }
@@ -49,12 +55,14 @@ class NetworkStream {
 
  private:
   NetValue Receive(NetValueType type);
+  void Fail(const std::string& what);
   void Complain(const std::string& what);
 
   std::vector<NetValue> values_;
   int next_ = 0;
   bool writing_ = true;
   bool complained_ = false;
+  bool failed_ = false;
   std::string source_;  // names the stream in log lines
 };
 
