@@ -166,9 +166,9 @@ class BulletWorld {
   void Sync(bool everything, uint32_t layers = ~0u);
 
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                    LayerMask mask, bool triggers);
+                                    LayerMask mask, bool triggers, const RigidBody* ignored);
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                     LayerMask mask, bool triggers);
+                                     LayerMask mask, bool triggers, const RigidBody* ignored);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask, bool triggers);
   std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation,
                                     LayerMask mask, bool triggers);
@@ -220,7 +220,8 @@ class BulletWorld {
   btTransform ColliderLocalPose(const BodyProxy& body, const ColliderProxy& proxy) const;
   bool ContainsPoint(const ColliderProxy& proxy, const btVector3& point) const;
   std::vector<RayHitRecord> CastRay(Vector3 origin, Vector3 direction, float maxDistance,
-                                    LayerMask mask, bool triggers, bool all);
+                                    LayerMask mask, bool triggers, const RigidBody* ignored,
+                                    bool all);
   RaycastHit ToHit(const RayHitRecord& record) const;
   std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, LayerMask mask,
                                  bool triggers);

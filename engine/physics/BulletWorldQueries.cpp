@@ -29,6 +29,12 @@ bool NeedsProxy(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers) {
   return Accepts(static_cast<const WorldEntry*>(object->getUserPointer()), mask, triggers);
 }
 
+// A ray's filter: the query's layers and trigger choice, less every object of one body.
+bool AcceptsFor(const WorldEntry* entry, uint32_t mask, bool triggers, const RigidBody* ignored) {
+  return Accepts(entry, mask, triggers) &&
+         (ignored == nullptr || entry->owner == nullptr || entry->owner->component != ignored);
+}
+
 }  // namespace
 
 struct BulletWorld::RayHitRecord {
@@ -39,7 +45,8 @@ struct BulletWorld::RayHitRecord {
 
 std::vector<BulletWorld::RayHitRecord> BulletWorld::CastRay(Vector3 origin, Vector3 direction,
                                                             float maxDistance, LayerMask mask,
-                                                            bool triggers, bool all) {
+                                                            bool triggers, const RigidBody* ignored,
+                                                            bool all) {
   Sync(false, mask.bits);
   Vector3 unit = direction.Normalized();
   float length = std::min(maxDistance, PhysicsWorld::MAX_RAY_DISTANCE);
@@ -50,18 +57,21 @@ std::vector<BulletWorld::RayHitRecord> BulletWorld::CastRay(Vector3 origin, Vect
     const BulletWorld* world = nullptr;
     uint32_t mask = 0;
     bool triggers = true;
+    const RigidBody* ignored = nullptr;
     bool all = false;
     btVector3 from;
     std::vector<RayHitRecord> hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return NeedsProxy(proxy, mask, triggers);
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return AcceptsFor(static_cast<const WorldEntry*>(object->getUserPointer()), mask, triggers,
+                        ignored);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       // Compound children report their index as the triangle index.
       int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
       ColliderProxy* p = Resolve(r.m_collisionObject, index);
-      if (!Accepts(p, mask, triggers) || world->ContainsPoint(*p, from)) {
+      if (!AcceptsFor(p, mask, triggers, ignored) || world->ContainsPoint(*p, from)) {
         return m_closestHitFraction;
       }
       btVector3 normal =
@@ -88,6 +98,7 @@ std::vector<BulletWorld::RayHitRecord> BulletWorld::CastRay(Vector3 origin, Vect
   callback.world = this;
   callback.mask = mask.bits;
   callback.triggers = triggers;
+  callback.ignored = ignored;
   callback.all = all;
   // Bullet's default ray test against convex shapes is approximate: on large boxes it misses
   // or lands far off.
@@ -116,8 +127,9 @@ RaycastHit BulletWorld::ToHit(const RayHitRecord& record) const {
 }
 
 std::optional<RaycastHit> BulletWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                               LayerMask mask, bool triggers) {
-  auto hits = CastRay(origin, direction, maxDistance, mask, triggers, false);
+                                               LayerMask mask, bool triggers,
+                                               const RigidBody* ignored) {
+  auto hits = CastRay(origin, direction, maxDistance, mask, triggers, ignored, false);
   if (hits.empty()) {
     return std::nullopt;
   }
@@ -127,10 +139,12 @@ std::optional<RaycastHit> BulletWorld::Raycast(Vector3 origin, Vector3 direction
 }
 
 std::vector<RaycastHit> BulletWorld::RaycastAll(Vector3 origin, Vector3 direction,
-                                                float maxDistance, LayerMask mask, bool triggers) {
+                                                float maxDistance, LayerMask mask, bool triggers,
+                                                const RigidBody* ignored) {
   std::vector<RaycastHit> out;
   Vector3 unit = direction.Normalized();
-  for (const RayHitRecord& record : CastRay(origin, direction, maxDistance, mask, triggers, true)) {
+  for (const RayHitRecord& record :
+       CastRay(origin, direction, maxDistance, mask, triggers, ignored, true)) {
     RaycastHit hit = ToHit(record);
     hit.point = origin + unit * hit.distance;
     out.push_back(hit);

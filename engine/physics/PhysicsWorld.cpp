@@ -45,9 +45,9 @@ void PhysicsWorld::SetLayerCollisionMatrix(const LayerCollisionMatrix& matrix) {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance, LayerMask mask,
-                                                QueryTriggers triggers) {
-  return backend_->Raycast(origin, direction, maxDistance, mask,
-                           triggers == QueryTriggers::INCLUDE);
+                                                QueryTriggers triggers, const RigidBody* ignored) {
+  return backend_->Raycast(origin, direction, maxDistance, mask, triggers == QueryTriggers::INCLUDE,
+                           ignored);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
@@ -57,9 +57,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,
                                                  float maxDistance, LayerMask mask,
-                                                 QueryTriggers triggers) {
+                                                 QueryTriggers triggers, const RigidBody* ignored) {
   return backend_->RaycastAll(origin, direction, maxDistance, mask,
-                              triggers == QueryTriggers::INCLUDE);
+                              triggers == QueryTriggers::INCLUDE, ignored);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask,

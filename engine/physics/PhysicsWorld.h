@@ -20,6 +20,7 @@
 namespace engine {
 
 class Collider;
+class RigidBody;
 
 namespace physics_internal {
 class BulletWorld;
@@ -52,11 +53,13 @@ class PhysicsWorld final : public EngineSystem {
   void SetLayerReportsOnly(int layerA, int layerB, bool reportOnly);
 
   // The nearest hit along the ray within `maxDistance`; a collider the ray starts inside is
-  // not reported. The direction need not be unit; a zero one hits nothing.
+  // not reported. The direction need not be unit; a zero one hits nothing. Every collider of
+  // `ignored` (a caster's own body; null ignores nothing) is passed through.
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction,
                                     float maxDistance = MAX_RAY_DISTANCE,
                                     LayerMask mask = LayerMask::Everything(),
-                                    QueryTriggers triggers = QueryTriggers::INCLUDE);
+                                    QueryTriggers triggers = QueryTriggers::INCLUDE,
+                                    const RigidBody* ignored = nullptr);
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = MAX_RAY_DISTANCE,
                                     LayerMask mask = LayerMask::Everything(),
                                     QueryTriggers triggers = QueryTriggers::INCLUDE);
@@ -64,7 +67,8 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                      float maxDistance = MAX_RAY_DISTANCE,
                                      LayerMask mask = LayerMask::Everything(),
-                                     QueryTriggers triggers = QueryTriggers::INCLUDE);
+                                     QueryTriggers triggers = QueryTriggers::INCLUDE,
+                                     const RigidBody* ignored = nullptr);
   // Colliders touching or inside the sphere, each once.
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
                                        LayerMask mask = LayerMask::Everything(),

@@ -167,13 +167,9 @@ bool TrafficCar::ShouldLookAhead() const {
 }
 
 std::optional<float> TrafficCar::NearestAhead(engine::Vector3 origin) const {
-  const engine::RigidBody* own = Owner().GetComponent<engine::RigidBody>();
-  for (const engine::RaycastHit& hit :
-       engine::PhysicsWorld::Current().RaycastAll(origin, OwnerTransform().Forward(), rayWidth,
-                                                  collisionMask, engine::QueryTriggers::IGNORE)) {
-    if (hit.collider == nullptr || (own != nullptr && hit.collider->AttachedRigidBody() == own)) {
-      continue;
-    }
+  for (const engine::RaycastHit& hit : engine::PhysicsWorld::Current().RaycastAll(
+           origin, OwnerTransform().Forward(), rayWidth, collisionMask,
+           engine::QueryTriggers::IGNORE, Owner().GetComponent<engine::RigidBody>())) {
     // Traffic coming across is the crowd's to steer round; braking for it as well would let two
     // cars at a junction wait for each other for ever. Only the car in front is followed.
     if (hit.rigidBody != nullptr) {

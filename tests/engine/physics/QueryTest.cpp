@@ -264,6 +264,34 @@ TEST_F(QueryTest, CollidersOfOneBodyAreFoundOneByOne) {
   EXPECT_EQ(hits[0].rigidBody, trailer.GetComponent<RigidBody>());
 }
 
+TEST_F(QueryTest, RaysPassEveryColliderOfTheIgnoredBodyAndNoOther) {
+  // A car with two boxes and a trigger on its way to the gate, and a van beyond the boxes.
+  SceneObject& car = Object("Car", {0, 0, 0.5f});
+  RigidBody& own = Body(car, false, true);
+  Box(car, {2, 1, 1});
+  Box(Object("Bumper", {0, 0, 1.5f}, &car.transform), {2, 0.5f, 0.5f});
+  Box(Object("Sensor", {0, 0, 2}, &car.transform), {1, 1, 0.2f}, true);
+  SceneObject& van = Object("Van", {0, 0, 20});
+  Body(van, false, true);
+  Box(van);
+  auto all = physics.RaycastAll({0, 0, -2}, {0, 0, 1}, 30, LayerMask::Everything(),
+                                QueryTriggers::INCLUDE, &own);
+  EXPECT_THAT(Names(all), ElementsAre("Gate", "Box1", "Box2", "Box3", "Van"));
+  auto nearest = physics.Raycast({0, 0, -2}, {0, 0, 1}, 30, LayerMask::Everything(),
+                                 QueryTriggers::INCLUDE, &own);
+  ASSERT_TRUE(nearest.has_value());
+  EXPECT_EQ(nearest->collider, trigger);
+  EXPECT_NEAR(nearest->distance, 4.5f, 1e-3f);
+  auto unfiltered = physics.Raycast({0, 0, -2}, {0, 0, 1}, 30);
+  ASSERT_TRUE(unfiltered.has_value());
+  EXPECT_EQ(unfiltered->rigidBody, &own);
+  // Only the one body: the van is still met once the static colliders are off the mask.
+  auto beyond =
+      physics.Raycast({0, 0, -2}, {0, 0, 1}, 30, LayerMask::Of(0), QueryTriggers::IGNORE, &own);
+  ASSERT_TRUE(beyond.has_value());
+  EXPECT_EQ(beyond->collider->Owner().Name(), "Van");
+}
+
 TEST_F(QueryTest, SphereRadiusScalesWithTheLargestAxisOfTheWorldScale) {
   SceneObject& parent = Object("Parent", {0, 20, 0});
   parent.transform.SetLocalScale({1, 3, 1});
