@@ -284,6 +284,8 @@ void FitTraffic(SceneObject& root, const CarModel& model) {
   agent.SetAcceleration(6);
   agent.SetAngularSpeed(180);
   agent.SetSpeed(8);
+  // Each road point is a waypoint, not a stop: no easing off before it.
+  agent.SetAutoBraking(false);
   agent.SetAreaMask(engine::NavArea::Mask(CityNavigation::ROAD_AREA) |
                     engine::NavArea::Mask(CityNavigation::CROSSING_AREA));
   auto& obstacle = root.AddComponent<engine::NavMeshObstacle>();
@@ -303,7 +305,8 @@ void FitTraffic(SceneObject& root, const CarModel& model) {
   car.noseDistance = model.body.length / 2;
   car.rayWidth = car.noseDistance + 12;
   car.rayHalfSpacing = model.body.width / 2 - 0.1f;
-  // The crowd eases off within two radii of each point; the next point is taken before that.
+  // Route checks run three times a second, 2.7 m apart at top speed: the next point is taken
+  // before the car reaches the one it heads for.
   car.updateDestinationDistance = 4;
   car.collisionMask = masks::TRAFFIC_LOOK_AHEAD;
   car.roadMask = masks::ROAD;

@@ -509,7 +509,7 @@ void NavCrowd::AreaMaskChanged(NavMeshAgent& agent) {
   }
 }
 
-void NavCrowd::BeforeStep(NavMeshAgent& agent) {
+void NavCrowd::BeforeStep(NavMeshAgent& agent, float seconds) {
   AgentRecord& record = *agent.record_;
   const Transform& transform = agent.OwnerTransform();
   Vector3 position = transform.Position();
@@ -539,7 +539,30 @@ void NavCrowd::BeforeStep(NavMeshAgent& agent) {
     dtVcopy(record.heldAt, slot->npos);
   }
   dtCrowdAgentParams params = ParamsFor(agent, record);
+  if (!s.autoBraking && !record.held) {
+    params.maxSpeed *= BrakingCancel(record, *slot, s.radius, s.speed, seconds);
+  }
   crowd_->updateAgentParameters(record.slot, &params);
+}
+
+float NavCrowd::BrakingCancel(AgentRecord& record, dtCrowdAgent& slot, float radius, float speed,
+                              float seconds) {
+  // The crowd scales its desired speed by (distance to the corridor's end) / (two radii) once
+  // that end is among its next corners.
+  const float slowDown = radius * 2;
+  const float* end = slot.corridor.getTarget();
+  const float distance = dtVdist2D(slot.npos, end);
+  if (record.onLink || slot.state != DT_CROWDAGENT_STATE_WALKING || distance >= slowDown ||
+      slot.corridor.getPathCount() == 0) {
+    return 1;
+  }
+  RefreshCorners(record, slot);
+  if (slot.ncorners == 0 || (slot.cornerFlags[slot.ncorners - 1] & DT_STRAIGHTPATH_END) == 0) {
+    return 1;
+  }
+  // Within a step of the end the agent is given just what reaches it, so it stops there.
+  const float step = std::max(speed, 0.01f) * std::max(seconds, 1e-3f);
+  return slowDown / std::max(distance, step);
 }
 
 void NavCrowd::StartLink(AgentRecord& record, dtCrowdAgent& slot) {
@@ -790,7 +813,7 @@ void NavCrowd::Update(float seconds) {
     }
   }
   for (NavMeshAgent* agent : agents_) {
-    BeforeStep(*agent);
+    BeforeStep(*agent, seconds);
   }
   for (NavMeshObstacle* obstacle : obstacles_) {
     PlaceObstacle(*obstacle, seconds);

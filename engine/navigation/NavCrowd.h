@@ -119,7 +119,11 @@ class NavCrowd {
   void CacheCorners(AgentRecord& record, const float* from, size_t fromIndex);
   bool IsLink(dtPolyRef ref) const;
 
-  void BeforeStep(NavMeshAgent& agent);
+  void BeforeStep(NavMeshAgent& agent, float seconds);
+  // What the top speed handed to the crowd is raised by so that its slow-down before the end
+  // of the corridor cancels out; 1 when it would not slow down this step.
+  float BrakingCancel(AgentRecord& record, dtCrowdAgent& slot, float radius, float speed,
+                      float seconds);
   void AfterStep(NavMeshAgent& agent, float seconds);
   void StartLink(AgentRecord& record, dtCrowdAgent& slot);
   void AdvanceLink(NavMeshAgent& agent, dtCrowdAgent& slot, float seconds);

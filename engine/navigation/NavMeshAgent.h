@@ -93,6 +93,11 @@ class NavMeshAgent final : public Component {
   uint32_t AreaMask() const { return settings_.areaMask; }
   // Replans at once when a destination is set.
   void SetAreaMask(uint32_t mask);
+  // On (the default), the crowd slows the agent over the last two radii before its destination;
+  // off, it keeps its speed up to it (an agent handed its next point before arriving, as
+  // traffic is, drives through).
+  bool AutoBraking() const { return settings_.autoBraking; }
+  void SetAutoBraking(bool on) { settings_.autoBraking = on; }
   bool IsStopped() const { return settings_.stopped; }
   void SetIsStopped(bool stopped) { settings_.stopped = stopped; }
   // Whether the agent writes its position / turns its object (else code moves the object and
@@ -119,6 +124,7 @@ class NavMeshAgent final : public Component {
     int avoidancePriority = 50;
     uint32_t areaMask = NavArea::ALL_AREAS;
     bool stopped = false;
+    bool autoBraking = true;
     bool updatePosition = true;
     bool updateRotation = true;
   };

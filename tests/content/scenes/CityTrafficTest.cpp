@@ -75,6 +75,7 @@ TEST_F(CityTrafficTest, TheTrafficCarDrivesTheRoadAndItsRaysSeeSolidLayersOnly) 
   ASSERT_NE(agent, nullptr);
   EXPECT_EQ(agent->AreaMask(), engine::NavArea::Mask(CityNavigation::ROAD_AREA) |
                                    engine::NavArea::Mask(CityNavigation::CROSSING_AREA));
+  EXPECT_FALSE(agent->AutoBraking()) << "road points are passed at speed";
   auto* controller = engine::FindComponent<game::TrafficController>();
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->mask.bits, masks::ROAD_POINTS.bits);

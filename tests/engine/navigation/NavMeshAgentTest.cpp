@@ -218,6 +218,45 @@ TEST_F(NavAgentTest, StoppingDistanceEndsTheWalkEarly) {
   EXPECT_LT(agent.Velocity().Length(), 0.01f);
 }
 
+struct BrakingCase {
+  const char* name;
+  bool autoBraking;
+  float minSpeed;  // at 1 m before the destination
+  float maxSpeed;
+};
+
+class NavAgentBraking : public NavAgentTest, public ::testing::WithParamInterface<BrakingCase> {};
+
+TEST_P(NavAgentBraking, CarSizedAgentSlowsBeforeItsDestinationOnlyWithAutoBraking) {
+  const BrakingCase& c = GetParam();
+  NavMeshAgent& agent = Agent({0, 0, -25}, 8, CAR);
+  agent.SetRadius(1.2f);
+  agent.SetAcceleration(400);
+  agent.SetAutoBraking(c.autoBraking);
+  const Vector3 goal{0, 0, 5};
+  ASSERT_TRUE(agent.SetDestination(goal));
+  float speedAtOneMetre = -1;
+  for (int i = 0; i < 300 && speedAtOneMetre < 0; ++i) {
+    Steps(1);
+    if (agent.RemainingDistance() <= 1.0f) {
+      speedAtOneMetre = agent.Velocity().Length();
+    }
+  }
+  EXPECT_GE(speedAtOneMetre, c.minSpeed);
+  EXPECT_LE(speedAtOneMetre, c.maxSpeed);
+  // Either way it stops at the destination.
+  Steps(60);
+  EXPECT_LT(Vector3::Distance(Position(agent), goal), 0.3f);
+  EXPECT_LT(agent.Velocity().Length(), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavAgentBraking,
+                         ::testing::Values(BrakingCase{"On", true, 0.5f, 4.0f},
+                                           BrakingCase{"Off", false, 7.5f, 8.01f}),
+                         [](const ::testing::TestParamInfo<BrakingCase>& info) {
+                           return info.param.name;
+                         });
+
 TEST_F(NavAgentTest, MovingTheObjectByCodeWarpsAndKeepsTheDestination) {
   NavMeshAgent& agent = Agent({-10, KERB, -25});
   const Vector3 goal{-10, KERB, 25};
@@ -354,6 +393,7 @@ TEST_F(NavAgentTest, ClonedAgentKeepsItsSettingsAndJoinsOnItsOwn) {
   NavMeshAgent& agent = Agent({-10, KERB, -10}, 4.5f, PEDESTRIAN);
   agent.SetAvoidancePriority(20);
   agent.SetStoppingDistance(0.1f);
+  agent.SetAutoBraking(false);
   SceneObject& copy = world.engine.Clone(agent.Owner(), nullptr);
   NavMeshAgent* cloned = copy.GetComponent<NavMeshAgent>();
   ASSERT_NE(cloned, nullptr);
@@ -361,6 +401,7 @@ TEST_F(NavAgentTest, ClonedAgentKeepsItsSettingsAndJoinsOnItsOwn) {
   EXPECT_EQ(cloned->AreaMask(), PEDESTRIAN);
   EXPECT_EQ(cloned->AvoidancePriority(), 20);
   EXPECT_EQ(cloned->StoppingDistance(), 0.1f);
+  EXPECT_FALSE(cloned->AutoBraking());
   EXPECT_EQ(nav.AgentCount(), 2);
   EXPECT_TRUE(cloned->IsOnNavMesh());
   EXPECT_FALSE(cloned->HasPath());
