@@ -5,13 +5,17 @@
 // do the same physics and navigation work: a mirror of the same bodies, shapes and joints, the
 // same pair rule, the same rays (wheels, traffic, the walker's ground probe) and agents. Prints
 // the engine's and the raw libraries' cost per frame (mean and p99), their ratio, and the
-// engine's cost per added agent (one car and one person) over the empty city. Goal: ratio <= 1.3
-// at N = 20.
+// engine's cost per added agent (one car and one person) over the empty city. The city's own
+// traffic is suspended, so N counts every car on the streets. The walking mesh comes from the
+// game's cache beside a scratch progress store (baked by the first run only). A ratio above 1.3
+// at N = 20 is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/baselines/CityFrameBaseline.h"
@@ -29,7 +33,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "game/population/TrafficController.h"
 #include "kits/character/CharacterMotor.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/WheelCollider.h"
@@ -56,6 +63,8 @@ constexpr float RAY_HEIGHT = 1;  // the chassis ray: from 1 m above, 2 m down
 constexpr float RAY_LENGTH = 2;
 constexpr float GAS = 0.5f;
 constexpr float STEER = 0.2f;
+constexpr double GOAL_RATIO = 1.3;
+constexpr int GOAL_AGENTS = 20;
 
 const uint32_t ROAD_AREAS = NavArea::Mask(content::CityNavigation::ROAD_AREA) |
                             NavArea::Mask(content::CityNavigation::CROSSING_AREA);
@@ -108,6 +117,9 @@ struct CityFrame {
                                   });
     SceneManager::Current().LoadScene(1);
     engine.Step(2, STEP);
+    if (auto* traffic = engine.FindComponent<game::TrafficController>()) {
+      traffic->Suspend();
+    }
     layout = content::CityLayoutAsset::Get();
     mesh = NavigationSystem::Current().SharedMesh();
     car = engine.FindComponent<kits::CarController>();
@@ -185,7 +197,7 @@ struct CityFrame {
       }
       Vector3 mount = car->OwnerTransform().InverseTransformPoint(w->OwnerTransform().Position());
       wheels.push_back({mount, w->radius, w->suspensionDistance, w->suspensionSpring.spring,
-                        w->suspensionSpring.damper});
+                        w->suspensionSpring.damper, w->groundLayers.bits});
     }
     const RigidBody* body = car->Rigid();
     std::vector<const RigidBody*> casters(trafficBodies.begin(), trafficBodies.end());
@@ -223,6 +235,15 @@ struct CityFrame {
   static bool Register() {
     Log::SetConsoleEnabled(false);
     content::RegisterAll();
+    // A fresh progress store each run; the navigation cache beside it stays from run to run.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "citydrive-cityframe-bench";
+    const std::filesystem::path store = folder / "progress.db";
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      std::filesystem::remove(store.string() + suffix, ignored);
+    }
+    Prefs::SetCurrent(SqlitePreferenceStore::Open(store));
     return true;
   }
 
@@ -285,6 +306,13 @@ void BM_CityFrame(benchmark::State& state) {
   state.counters["bodies"] = city.raw->BodyCount();
   state.counters["joints"] = city.raw->JointCount();
   state.counters["contacts"] = city.raw->ContactCount();
+  const double ratio = r.meanUs > 0 ? e.meanUs / r.meanUs : 0;
+  if (n == GOAL_AGENTS && ratio > GOAL_RATIO) {
+    state.SkipWithError(("the city frame costs " + std::to_string(ratio) + " times the raw " +
+                         "libraries at N = 20 (goal: at most 1.3): engine " +
+                         std::to_string(e.meanUs) + " us, raw " + std::to_string(r.meanUs) + " us")
+                            .c_str());
+  }
 }
 BENCHMARK(BM_CityFrame)
     ->Arg(0)

@@ -1,6 +1,6 @@
-// Navigation on the city of the checked-in layout: the bake, the cached load, path queries
-// (p50/p99), and crowd steps of 25/100/300 agents through the engine layer beside a bare
-// Detour crowd with the same agents in the same run (counters raw_us and ratio).
+// Navigation on the game's own city scene: the bake of what the scene marks for it, the cached
+// load, path queries (p50/p99), and crowd steps of 25/100/300 agents through the engine layer
+// beside a bare Detour crowd with the same agents in the same run (counters raw_us and ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,15 +9,17 @@
 #include <random>
 
 #include "bench/baselines/NavCrowdBaseline.h"
-#include "content/layout/CityLayout.h"
+#include "content/ContentRegistry.h"
+#include "content/scenes/CityLayoutAsset.h"
+#include "content/scenes/CityNavigation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBaker.h"
 #include "engine/navigation/NavMeshCache.h"
+#include "engine/navigation/NavMeshSourceCollector.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/resources/Resources.h"
-#include "tools/navmap/CityNavInput.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -32,16 +34,23 @@ struct City {
   std::vector<Vector3> trafficPoints;
 };
 
+// The city scene loaded once as the game loads it: its marked objects collected, and the mesh
+// the scene's navigation made of them.
 const City& TheCity() {
   static City city = [] {
     City c;
-    auto text = Resources::LoadText(content::CityLayout::RESOURCE_NAME);
-    auto layout = text ? content::CityLayoutFromText(*text) : std::nullopt;
-    if (!layout) {
+    Log::SetConsoleEnabled(false);
+    content::RegisterAll();
+    Engine engine;
+    SceneManager::Current().LoadScene(1);
+    engine.Step(2, 1.0f / 60.0f);
+    const content::CityLayout* layout = content::CityLayoutAsset::Get();
+    auto* navigation = engine.FindComponent<content::CityNavigation>();
+    if (!layout || !navigation || !navigation->Loaded()) {
       return c;
     }
-    c.input = tools::CityNavInput(*layout);
-    c.mesh = NavMeshBaker::Bake(c.input);
+    c.input = NavMeshSourceCollector::Collect(navigation->Owner().GetScene());
+    c.mesh = NavigationSystem::Current().SharedMesh();
     for (const auto& p : layout->walkPoints) {
       c.walkPoints.push_back({p.position.x, p.position.y, p.position.z});
     }
@@ -60,7 +69,7 @@ double Seconds(Clock::duration d) {
 void BM_CityBake(benchmark::State& state) {
   const City& city = TheCity();
   if (!city.mesh) {
-    state.SkipWithError("no city layout");
+    state.SkipWithError("no city scene or walking mesh");
     return;
   }
   for (auto _ : state) {
@@ -76,7 +85,7 @@ BENCHMARK(BM_CityBake)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CityCachedLoad(benchmark::State& state) {
   const City& city = TheCity();
   if (!city.mesh) {
-    state.SkipWithError("no city layout");
+    state.SkipWithError("no city scene or walking mesh");
     return;
   }
   auto file = std::filesystem::temp_directory_path() / "citydrive-bench-city.navmesh";
@@ -94,12 +103,14 @@ BENCHMARK(BM_CityCachedLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_CityPathQuery(benchmark::State& state) {
   const City& city = TheCity();
   if (!city.mesh || city.walkPoints.empty() || city.trafficPoints.empty()) {
-    state.SkipWithError("no city layout");
+    state.SkipWithError("no city scene or walking mesh");
     return;
   }
   std::mt19937 random(7);
-  const uint32_t walker = (1u << tools::AREA_PAVEMENT) | (1u << tools::AREA_CROSSING);
-  const uint32_t driver = (1u << tools::AREA_ROAD) | (1u << tools::AREA_CROSSING);
+  const uint32_t walker = NavArea::Mask(content::CityNavigation::PAVEMENT_AREA) |
+                          NavArea::Mask(content::CityNavigation::CROSSING_AREA);
+  const uint32_t driver = NavArea::Mask(content::CityNavigation::ROAD_AREA) |
+                          NavArea::Mask(content::CityNavigation::CROSSING_AREA);
   std::vector<double> times;
   int found = 0;
   for (auto _ : state) {
@@ -125,7 +136,7 @@ BENCHMARK(BM_CityPathQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_CityCrowd(benchmark::State& state) {
   const City& city = TheCity();
   if (!city.mesh || city.trafficPoints.size() < 2) {
-    state.SkipWithError("no city layout");
+    state.SkipWithError("no city scene or walking mesh");
     return;
   }
   int count = static_cast<int>(state.range(0));

@@ -261,7 +261,7 @@ struct CityFrameBaseline::State {
     for (const CityWheel& w : wheels) {
       btVector3 from = pose * (ToBt(w.mount) - carCenter);
       float reach = w.suspension + w.radius;
-      MaskedRay ray(from, from - up * reach, ~0u, RawOf(car)->owner);
+      MaskedRay ray(from, from - up * reach, w.mask, RawOf(car)->owner);
       world.rayTest(from, ray.m_rayToWorld, ray);
       if (!ray.hasHit()) {
         continue;

@@ -25,6 +25,7 @@ struct CityWheel {
   float suspension = 0;  // metres of travel
   float spring = 0;      // N/m
   float damper = 0;      // N s/m
+  uint32_t mask = ~0u;   // the layers its ray rolls on
 };
 
 class CityFrameBaseline {

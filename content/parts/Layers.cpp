@@ -30,13 +30,14 @@ constexpr std::array<LayerInfo, 20> PLAN = {{
     {layers::ROAD_POINT, "RoadPoint"},
 }};
 
-constexpr std::array<MaskInfo, 15> MASKS = {{
+constexpr std::array<MaskInfo, 16> MASKS = {{
     {"TRIGGER_ONLY", masks::TRIGGER_ONLY, false},
     {"PLAYER", masks::PLAYER, false},
     {"PLAYER_CAR", masks::PLAYER_CAR, false},
     {"PLAYER_OR_CAR", masks::PLAYER_OR_CAR, false},
     {"CARS", masks::CARS, true},
     {"GROUND", masks::GROUND, true},
+    {"WHEEL_GROUND", masks::WHEEL_GROUND, true},
     {"OBSTACLES", masks::OBSTACLES, true},
     {"WEAPON", masks::WEAPON, true},
     {"INTERACTION", masks::INTERACTION, false},

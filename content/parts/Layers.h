@@ -66,6 +66,9 @@ inline constexpr LayerMask CARS = LayerMask::Of(layers::PLAYER_CAR) |
 // What wheels stand on and the walking player's motor collides with.
 inline constexpr LayerMask GROUND = LayerMask::Of(layers::DEFAULT) | LayerMask::Of(layers::GROUND) |
                                     LayerMask::Of(layers::BUILDINGS) | LayerMask::Of(layers::PROPS);
+// What a car's or trailer's wheels roll on: the ground and other vehicles, never people (the body
+// meets them) nor trigger volumes.
+inline constexpr LayerMask WHEEL_GROUND = GROUND | CARS | LayerMask::Of(layers::TRAILER);
 // Solid things in the way: for computer drivers, pedestrians' sight and the cameras.
 inline constexpr LayerMask OBSTACLES =
     GROUND | CARS | LayerMask::Of(layers::TRAILER) | LayerMask::Of(layers::PEDESTRIAN) | PLAYER;
@@ -91,6 +94,8 @@ inline constexpr LayerMask INTERACTION = LayerMask::Of(layers::INTERACTIVE);
 inline constexpr LayerMask CABIN_INTERACTION = INTERACTION | LayerMask::Of(layers::CABIN);
 
 static_assert((OBSTACLES.bits & TRIGGER_ONLY.bits) == 0);
+static_assert((WHEEL_GROUND.bits &
+               (TRIGGER_ONLY | PLAYER | LayerMask::Of(layers::PEDESTRIAN)).bits) == 0);
 static_assert((WEAPON.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((WEAPON.bits & PLAYER_CAR.bits) == 0);
 static_assert((TRAFFIC_LOOK_AHEAD.bits & TRIGGER_ONLY.bits) == 0);

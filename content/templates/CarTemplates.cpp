@@ -25,6 +25,7 @@
 #include "game/population/TrafficCarWheel.h"
 #include "kits/vehicle/CarBuilder.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/WheelCollider.h"
 
 namespace content {
 namespace {
@@ -111,6 +112,9 @@ void BuildDrivable(SceneObject& root, const CarModel& model, CarTemplateKind kin
   for (int i = 0; i < 4; ++i) {
     if (engine::Transform* wheel = root.transform.Find(WHEEL_NAMES[i])) {
       wheel->SetLocalPosition(Mount(model, i, mount));
+      if (auto* collider = wheel->Owner().GetComponent<kits::WheelCollider>()) {
+        collider->groundLayers = masks::WHEEL_GROUND;
+      }
     }
   }
   car.maxSpeedKmh = model.topSpeedKmh;

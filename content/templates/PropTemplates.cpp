@@ -125,7 +125,9 @@ void BuildTrailer(SceneObject& root) {
   for (int side : {-1, 1}) {
     const float x = static_cast<float>(side) * 0.95f;
     SceneObject& mountPoint = AddPart(root, side < 0 ? "WheelL" : "WheelR", At(x, mount, -0.4f));
-    mountPoint.AddComponent<kits::WheelCollider>().radius = WHEEL_RADIUS;
+    auto& collider = mountPoint.AddComponent<kits::WheelCollider>();
+    collider.radius = WHEEL_RADIUS;
+    collider.groundLayers = masks::WHEEL_GROUND;
     SceneObject& wheel =
         AddPart(root, side < 0 ? "WheelL Model" : "WheelR Model", At(x, WHEEL_RADIUS, -0.4f));
     AddCylinder(wheel, "Tyre", {}, 2 * WHEEL_RADIUS, 0.22f, "Tyre", {0, 0, 90});

@@ -25,6 +25,7 @@
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerConnection.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/WheelCollider.h"
 #include "tests/content/ContentTesting.h"
 
 namespace content::testing {
@@ -188,6 +189,18 @@ TEST_F(LayerPlanTest, MissionsHaveUniqueIdsNamedObjectsAndMaskedTriggerVolumes) 
           << "the panel hides itself with " << g->Owner().Name();
     }
   }
+}
+
+TEST_F(LayerPlanTest, EveryWheelRollsOnTheGroundAndVehiclesButNeverOnPeople) {
+  int wheels = 0;
+  ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
+    for (const kits::WheelCollider* w : root.GetComponentsInChildren<kits::WheelCollider>(true)) {
+      ++wheels;
+      EXPECT_EQ(w->groundLayers.bits, masks::WHEEL_GROUND.bits)
+          << what << ": " << w->Owner().Name();
+    }
+  });
+  EXPECT_GT(wheels, 0);
 }
 
 TEST_F(LayerPlanTest, TrailersPairSprungWheelsAndOnlyThePlayersCarsHaveHitches) {
