@@ -52,6 +52,7 @@ Mission::~Mission() = default;
 void Mission::OnCreated() {
   money = engine::FindComponent<PlayerMoney>();
   gameController = engine::FindComponent<GameController>();
+  sun = engine::FindComponent<Sun>(true);
 }
 
 void Mission::OnEnabled() {
@@ -76,6 +77,7 @@ void Mission::OnDisabled() {
   StopAllRoutines();
   unlockRoutine_ = {};
   UnsubscribeCar();
+  ResetDayTime();
 }
 
 std::string Mission::FinishedDatePrefTag() const {
@@ -359,13 +361,35 @@ void Mission::OnPlayerInMissionTrigger(MissionTriggerType triggerType, bool inTr
   }
 }
 
-void Mission::ApplyDayTime(DayTime) {
-  // The day cycle comes with the city's sun; without one there is nothing to force.
-  LogMissingOnce("sun");
+void Mission::ApplyDayTime(DayTime time) {
+  Sun* s = sun.Get();
+  if (!s) {
+    LogMissingOnce("sun");
+    return;
+  }
+  ResetDayTime();
+  originSunRotation = s->OwnerTransform().Rotation();
+  sunFreeze_ = s->Freeze(engine::Quaternion::Euler(DayTimeAngle(time), 0, 0));
 }
 
 void Mission::ResetDayTime() {
-  LogMissingOnce("sun");
+  // The sun gives back this mission's freeze only; others still holding it keep theirs.
+  if (Sun* s = sun.Get(); s && sunFreeze_ != 0) {
+    s->Release(sunFreeze_);
+  }
+  sunFreeze_ = 0;
+}
+
+float Mission::DayTimeAngle(DayTime time) {
+  switch (time) {
+    case DayTime::NIGHT:
+      return -90;
+    case DayTime::MORNING:
+      return 9;
+    case DayTime::DAY:
+      return 90;
+  }
+  return 90;
 }
 
 bool Mission::FirstTimeTutorialShown() const {

@@ -20,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
 #include "game/city/GameController.h"
+#include "game/core/Sun.h"
 #include "game/interaction/CameraTarget.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/TrunkController.h"
@@ -82,6 +83,8 @@ class Mission : public PhotonMatchmakerBehaviour {
   MissionDelegate onFinished;
   MissionStageDelegate onMissionStageChanged;
   std::vector<engine::Ref<CameraTarget>> camTargets;
+  // The scene's sun, found when created.
+  engine::Ref<Sun> sun;
   engine::Quaternion originSunRotation = engine::Quaternion::Identity();
   bool tutorialShown = false;
 
@@ -140,7 +143,9 @@ class Mission : public PhotonMatchmakerBehaviour {
 
   virtual void OnPlayerCarPartStateChanged(CarPart& part, bool isOpened) {}
   virtual void OnMissionStageChanged(Stage stage);
+  // Freezes the sun at the time's rotation about x; nothing without a sun.
   virtual void ApplyDayTime(DayTime time);
+  // Gives back this mission's freeze of the sun.
   virtual void ResetDayTime();
   virtual bool ShowFirstTimeTutorial();
   virtual void ApplyTarget(engine::SceneObject* target, std::string_view text, bool localized,
@@ -181,6 +186,10 @@ class Mission : public PhotonMatchmakerBehaviour {
   // The car whose part changes this run listens to, so the finish unsubscribes from that one.
   engine::Ref<CarBehaviour> subscribedCar_;
   std::vector<std::string> loggedMissing_;
+  Sun::FreezeId sunFreeze_ = 0;
+
+  // Degrees about x: NIGHT -90, MORNING 9, DAY 90.
+  static float DayTimeAngle(DayTime time);
 };
 
 }  // namespace game
