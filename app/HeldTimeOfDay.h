@@ -1,6 +1,5 @@
-// `--time-of-day HH:MM`: the city's sun and lights held at that time (until the day-and-night
-// cycle exists, the only way to see the city at night). Applied whenever a city comes live;
-// cars that appear later get their headlights switched to match.
+// `--time-of-day HH:MM`: the city's day starts at that time, and the sun turns on from there.
+// Applied whenever a city comes live.
 #pragma once
 
 #include "engine/core/EngineSystem.h"
@@ -18,8 +17,7 @@ class HeldTimeOfDay final : public engine::EngineSystem {
 
  private:
   float hours_;
-  const engine::Light* litFor_ = nullptr;
-  int frames_ = 0;
+  const engine::Light* setFor_ = nullptr;
 };
 
 }  // namespace app

@@ -73,7 +73,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
           "LEVEL"));
   std::string timeOfDay;
   cli.add_option("--time-of-day", timeOfDay,
-                 "Hold the sun and the city's lights at this time, HH:MM (e.g. 22:30 for night)")
+                 "Start the day at this time, HH:MM (e.g. 22:30 for night)")
       ->check(CLI::Validator(
           [](std::string& text) { return ParseClock(text) ? "" : "expected HH:MM"; }, "HH:MM"));
   cli.add_option(

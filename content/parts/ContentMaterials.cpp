@@ -57,6 +57,7 @@ const Definition DEFINITIONS[] = {
     {"Railing", Rgb(180, 180, 185), engine::Color::Black(), engine::Shader::STANDARD, 0.6f},
     {"LampPole", Rgb(60, 62, 66)},
     {"LampHead", Rgb(255, 240, 200), Rgb(40, 36, 28)},
+    {"LampBulb", Rgb(255, 240, 200), Rgb(255, 235, 190)},
     {"LightPool", Rgb(255, 214, 150, 150), engine::Color::Black(), "Unlit/Transparent"},
     {"ContactShadow", Rgb(0, 0, 0, 190), engine::Color::Black(), "Unlit/Transparent"},
     {"TreeTrunk", Rgb(92, 64, 40)},

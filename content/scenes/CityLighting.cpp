@@ -1,106 +1,75 @@
 #include "content/scenes/CityLighting.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string_view>
-
-#include "content/layout/CityPalette.h"
-#include "content/parts/ContentMaterials.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/math/Mathf.h"
-#include "engine/math/Quaternion.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
-#include "kits/vehicle/CarController.h"
+#include "engine/net/NetworkIdentity.h"
+#include "game/core/Sun.h"
+#include "game/online/NetworkSun.h"
 
 namespace content {
 namespace {
 
-constexpr float SUNRISE = 6.5f;
-constexpr float SUNSET = 19.5f;
-constexpr float MAX_ELEVATION = 58;  // degrees at noon
-constexpr float AZIMUTH = 307.5f;    // the sun's bearing at 13:00
-// Street lamps and the gas station's canopy lights.
-constexpr std::string_view LAMP_PREFIX = "StreetLamp_";
-constexpr std::string_view CANOPY_LIGHT = "CanopyLight";
-const engine::Color DAY_FOG{0.7f, 0.76f, 0.84f, 1};
+constexpr float AZIMUTH = 330;  // the bearing the sun's arc leans towards
+constexpr float TILT = 32;      // 90 minus the noon elevation
+
+const engine::Color NIGHT_LIGHT{0.25f, 0.3f, 0.55f, 1};
+const engine::Color DUSK_LIGHT{1, 0.55f, 0.3f, 1};
+const engine::Color DAY_LIGHT{1, 0.96f, 0.88f, 1};
 const engine::Color NIGHT_FOG{0.035f, 0.045f, 0.075f, 1};
-const engine::Color WINDOW_GLOW{0.75f, 0.7f, 0.62f, 1};
-const engine::Color LAMP_GLOW{1.6f, 1.45f, 1.1f, 1};
+const engine::Color DUSK_FOG{0.42f, 0.38f, 0.4f, 1};
+const engine::Color DAY_FOG{0.7f, 0.76f, 0.84f, 1};
+const engine::Color GLOW{0.8f, 0.74f, 0.6f, 1};
 
-// Degrees above the horizon: a half sine over the day, below it at night.
-float Elevation(float hours) {
-  float day = (hours - SUNRISE) / (SUNSET - SUNRISE);
-  if (day >= 0 && day <= 1) {
-    return MAX_ELEVATION * std::sin(day * engine::Mathf::PI);
-  }
-  float night = (hours < SUNRISE ? hours + 24 - SUNSET : hours - SUNSET) / (24 - SUNSET + SUNRISE);
-  return -40 * std::sin(night * engine::Mathf::PI);
+engine::Gradient Keys(std::vector<engine::GradientColorKey> keys) {
+  return engine::Gradient(std::move(keys), {{1, 0}, {1, 1}});
 }
 
 }  // namespace
 
-void CityLighting::PlaceSun(engine::Light& sun, float hours) {
-  float elevation = Elevation(hours);
-  float azimuth = AZIMUTH + (hours - 13) * 15;
-  // Below the horizon the light still points where the sun is, so the sky darkens, but it
-  // shines on nothing.
-  sun.OwnerTransform().SetEulerAngles({std::max(elevation, -30.0f), azimuth, 0});
-  float strength = std::clamp(elevation / 12, 0.0f, 1.0f);
-  float low = std::clamp(1 - elevation / 25, 0.0f, 1.0f);
-  sun.color = engine::Color{1, 0.96f - 0.3f * low, 0.88f - 0.5f * low, 1};
-  sun.intensity = 1.1f * strength;
+engine::Quaternion CityLighting::SunRotation(float hours) {
+  // The cycle turns about the light's own x axis, downwards, from noon overhead (90).
+  float turn = 90 - (hours - 12) * 15;
+  return engine::Quaternion::Euler(0, AZIMUTH, 0) * engine::Quaternion::Euler(0, 0, TILT) *
+         engine::Quaternion::Euler(turn, 0, 0);
 }
 
-namespace {
+game::Sun& CityLighting::AddSun(engine::SceneObject& object) {
+  object.transform.SetRotation(SunRotation(DEFAULT_HOURS));
+  auto& sun = object.AddComponent<game::Sun>();
+  sun.nightDayColor = Keys({{NIGHT_LIGHT, 0}, {DUSK_LIGHT, 0.3f}, {DAY_LIGHT, 0.6f}});
+  sun.minPoint = 0;  // no light from below the horizon
+  sun.maxIntensity = 1.35f;
+  sun.minIntensity = 0;
+  sun.maxAmbient = 1;
+  sun.minAmbient = 0.8f;
+  sun.dayReflectionIntensity = 1;
+  sun.nightReflectionIntensity = 0.3f;
+  sun.nightDayFogColor = Keys({{NIGHT_FOG, 0.1f}, {DUSK_FOG, 0.3f}, {DAY_FOG, 0.55f}});
+  // Denser at night, and still thin enough to read a street 150-200 m ahead.
+  sun.fogDensityCurve = engine::AnimationCurve::Linear(0, 0.004f, 0.6f, 0.0025f);
+  sun.fogScale = 1;
+  sun.dayAtmosphereThickness = 1;
+  sun.nightAtmosphereThickness = 1.3f;
+  sun.dayDuration = DAY_SECONDS;
+  sun.nightDuration = NIGHT_SECONDS;
+  sun.emissionGradient = Keys({{GLOW, 0}, {GLOW, 0.28f}, {engine::Color::Black(), 0.35f}});
+  sun.lightTreshold = 0.3f;
 
-void SetGlow(std::string_view material, engine::Color glow) {
-  ContentMaterials::Get(material)->SetColor(engine::Material::EMISSION_COLOR, glow);
+  auto& identity = object.AddComponent<engine::NetworkIdentity>();
+  identity.SetSceneViewId(SUN_VIEW_ID);
+  auto& shared = object.AddComponent<game::NetworkSun>();
+  shared.type = game::ObjectType::LocalOnly;  // offline at load: active everywhere
+  identity.AddObserved(shared);
+  return sun;
 }
 
-}  // namespace
-
-bool CityLighting::IsNight(float hours) {
-  return Elevation(hours) < 4;
-}
-
-void CityLighting::Apply(float hours) {
-  engine::RenderSettings& settings = engine::RenderSettings::Current();
-  engine::Light* sun = settings.Sun();
+bool CityLighting::SetTime(float hours) {
+  game::Sun* sun = game::Sun::Find();
   if (!sun) {
-    return;
+    return false;
   }
-  PlaceSun(*sun, hours);
-  bool night = IsNight(hours);
-  float dusk = std::clamp(Elevation(hours) / 10, 0.0f, 1.0f);
-  settings.fogColor = NIGHT_FOG + (DAY_FOG - NIGHT_FOG) * dusk;
-  for (engine::Light* light : engine::FindComponents<engine::Light>(true)) {
-    const std::string& name = light->Owner().Name();
-    if (name.starts_with(LAMP_PREFIX) || name == CANOPY_LIGHT) {
-      light->SetEnabled(night);
-    }
-  }
-  for (int i = 0; i < static_cast<int>(palette::BUILDINGS.size()); ++i) {
-    ContentMaterials::Building(i)->SetColor(engine::Material::EMISSION_COLOR,
-                                            night ? WINDOW_GLOW : engine::Color::Black());
-  }
-  SetGlow("Shop", night ? WINDOW_GLOW : engine::Color::Black());
-  SetGlow("Canopy", night ? LAMP_GLOW : engine::Color::Black());
-  SetGlow("LampHead", night ? LAMP_GLOW : engine::Color{0.16f, 0.14f, 0.11f, 1});
-  if (engine::SceneObject* pools = engine::Engine::Current().FindObject("LightPools")) {
-    if (auto* renderer = pools->GetComponent<engine::MeshRenderer>()) {
-      renderer->SetEnabled(night);
-    }
-  }
-  SwitchHeadlights(night);
-}
-
-void CityLighting::SwitchHeadlights(bool on) {
-  for (kits::CarController* car : engine::FindComponents<kits::CarController>()) {
-    car->lowBeamHeadLightsOn = on && car->EngineRunning();
-  }
+  sun->OwnerTransform().SetRotation(SunRotation(hours));
+  sun->Step(0);
+  return true;
 }
 
 }  // namespace content

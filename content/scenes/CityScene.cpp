@@ -19,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/RenderSettings.h"
@@ -26,13 +27,21 @@
 #include "engine/scene/TemplateLibrary.h"
 #include "game/city/CityPlace.h"
 #include "game/city/CitySurface.h"
+#include "game/city/NightHeadlights.h"
 #include "game/city/WaterBody.h"
+#include "game/core/EmitRenderer.h"
+#include "game/core/StreetLightFlare.h"
+#include "game/core/StreetLightsController.h"
+#include "game/core/Sun.h"
 
 namespace content {
 namespace {
 
 using engine::SceneObject;
 using engine::Vector3;
+
+constexpr float LAMP_FLARE_BRIGHTNESS = 0.6f;
+constexpr float LAMP_FLARE_METRES = 200;
 
 std::vector<std::pair<std::string, CityScene::Wiring>>& Wirings() {
   static std::vector<std::pair<std::string, CityScene::Wiring>> wirings;
@@ -227,6 +236,11 @@ class Builder {
     turned.AddComponent<engine::BoxCollider>().SetSize(size);
   }
 
+  // Lit windows and shop fronts glow with the sun's cycle; one shared material serves them all.
+  static bool Glows(std::string_view material) {
+    return material.starts_with("Building") || material == "Shop" || material == "Canopy";
+  }
+
   std::string_view BlockUse(int block) const {
     for (const LayoutBlock& b : layout_.blocks) {
       if (b.index == block) {
@@ -254,7 +268,11 @@ class Builder {
         Collider(owner, *s);
       }
       for (auto& [material, batch] : batches) {
-        Emit(AddPart(owner, material, {}), batch, material, false);
+        SceneObject& part = AddPart(owner, material, {});
+        Emit(part, batch, material, false);
+        if (Glows(material)) {
+          part.AddComponent<game::EmitRenderer>().useSharedMaterial = true;
+        }
       }
     }
   }
@@ -280,14 +298,19 @@ class Builder {
     }
   }
 
+  // Poles and their colliders stand always; the heads' bulbs, flares, lights and the pools they
+  // throw sit under the street lights' controller, which the sun switches on at dusk.
   void Lamps() {
     constexpr float HEIGHT = 6, ARM = 1.6f;
+    constexpr float POOL = 11;     // metres across the light's pool on the ground
+    constexpr float CLUSTER = 80;  // metres: lamps sharing one bulb mesh and its visibility
     SceneObject& group = Group(scene_, city_, "StreetLamps", layers::PROPS);
-    constexpr float POOL = 11;  // metres across the light's pool on the ground
+    SceneObject& lights = Group(scene_, city_, "StreetLights", layers::PROPS);
+    lights.AddComponent<game::StreetLightsController>();
     MeshBatch poles, heads, pools;
+    std::map<std::pair<int, int>, std::vector<Vector3>> clusters;
     const auto plane = engine::MeshFactory::Shared(engine::PrimitiveShape::PLANE);
-    for (size_t i = 0; i < layout_.lamps.size(); ++i) {
-      const LayoutLamp& lamp = layout_.lamps[i];
+    for (const LayoutLamp& lamp : layout_.lamps) {
       Vector3 base{lamp.position.x, lamp.position.y, lamp.position.z};
       float yaw = lamp.yaw * 3.14159265f / 180;
       Vector3 reach{std::sin(yaw), 0, std::cos(yaw)};
@@ -300,23 +323,46 @@ class Builder {
       auto& pole = group.AddComponent<engine::BoxCollider>();
       pole.SetCenter(base + Vector3{0, HEIGHT / 2, 0});
       pole.SetSize({0.16f, HEIGHT, 0.16f});
-      SceneObject& light = Group(scene_, &group, "StreetLamp_" + std::to_string(i), layers::PROPS);
-      light.transform.SetLocalPosition(head - Vector3{0, 0.2f, 0});
-      auto& l = light.AddComponent<engine::Light>();
-      l.type = engine::LightType::POINT;
-      l.color = {1, 0.9f, 0.72f, 1};
-      l.range = 18;
-      l.intensity = 1.2f;
-      l.SetEnabled(false);  // day: the day-night cycle switches them on
+      clusters[{static_cast<int>(std::floor(head.x / CLUSTER)),
+                static_cast<int>(std::floor(head.z / CLUSTER))}]
+          .push_back(head);
     }
     Emit(AddPart(group, "Poles", {}), poles, "LampPole", false);
-    Emit(AddPart(group, "Heads", {}), heads, "LampHead", false);
-    // Lit at night only (the city's lighting switches it).
-    SceneObject& lit = AddPart(group, "LightPools", {});
-    Emit(lit, pools, "LightPool", false);
-    if (auto* renderer = lit.GetComponent<engine::MeshRenderer>()) {
-      renderer->SetEnabled(false);
+    SceneObject& housings = AddPart(group, "Heads", {});
+    Emit(housings, heads, "LampHead", false);
+    housings.AddComponent<game::EmitRenderer>().useSharedMaterial = true;
+    Emit(AddPart(lights, "LightPools", {}), pools, "LightPool", false);
+    int lampIndex = 0;
+    for (const auto& [cell, lamps] : clusters) {
+      MeshBatch bulbs;
+      for (const Vector3& head : lamps) {
+        bulbs.AddBox(head - Vector3{0, 0.08f, 0}, {0.22f, 0.04f, 0.4f});
+      }
+      SceneObject& cluster = Group(
+          scene_, &lights,
+          "Bulbs_" + std::to_string(cell.first) + "_" + std::to_string(cell.second), layers::PROPS);
+      Emit(cluster, bulbs, "LampBulb", false);
+      for (const Vector3& head : lamps) {
+        LampGlare(cluster, head, lampIndex++);
+      }
     }
+  }
+
+  // Under a bulb: its flare and the light it throws.
+  void LampGlare(SceneObject& cluster, Vector3 head, int index) {
+    SceneObject& lamp =
+        Group(scene_, &cluster, "StreetLamp_" + std::to_string(index), layers::PROPS);
+    lamp.transform.SetLocalPosition(head - Vector3{0, 0.2f, 0});
+    auto& l = lamp.AddComponent<engine::Light>();
+    l.type = engine::LightType::POINT;
+    l.color = {1, 0.9f, 0.72f, 1};
+    l.range = 18;
+    l.intensity = 1.2f;
+    auto& glare = lamp.AddComponent<engine::LensFlare>();
+    glare.color = {1, 0.85f, 0.6f, 1};
+    auto& flare = lamp.AddComponent<game::StreetLightFlare>();
+    flare.brightness = LAMP_FLARE_BRIGHTNESS;
+    flare.maxDistance = LAMP_FLARE_METRES;
   }
 
   void Trees() {
@@ -401,7 +447,8 @@ class Builder {
     l.color = {1, 0.97f, 0.9f, 1};
     l.range = 14;
     l.intensity = 1.4f;
-    l.SetEnabled(false);
+    l.SetEnabled(false);  // the sun switches it with the street lights
+    canopyLights_.push_back(&l);
   }
 
   void Parked() {
@@ -430,10 +477,19 @@ class Builder {
 
   void Environment() {
     SceneObject& environment = Group(scene_, nullptr, "Environment", layers::DEFAULT);
-    SceneObject& sun = AddPart(environment, "Sun", {0, 100, 0});
-    auto& light = sun.AddComponent<engine::Light>();
+    SceneObject& sunObject = AddPart(environment, "Sun", {0, 100, 0});
+    auto& light = sunObject.AddComponent<engine::Light>();
     light.type = engine::LightType::DIRECTIONAL;
-    CityLighting::PlaceSun(light, CityLighting::DEFAULT_HOURS);
+    game::Sun& sun = CityLighting::AddSun(sunObject);
+    if (SceneObject* lights = scene_.FindObject("StreetLights")) {
+      sun.onLightsStateChanged.AddPersistentListener(engine::Ref<SceneObject>(lights),
+                                                     &SceneObject::SetActive);
+    }
+    for (engine::Light* canopy : canopyLights_) {
+      sun.onLightsStateChanged.AddPersistentListener(engine::Ref<engine::Component>(canopy),
+                                                     &engine::Component::SetEnabled);
+    }
+    environment.AddComponent<game::NightHeadlights>().sun = engine::Ref<game::Sun>(&sun);
     engine::RenderSettings& settings = engine::RenderSettings::Current();
     settings.ambientColor = {0.45f, 0.48f, 0.55f, 1};
     settings.fog = true;
@@ -441,6 +497,7 @@ class Builder {
     settings.fogDensity = 0.0025f;
     settings.skybox = engine::Material::Create("Sky/Procedural", "Sky");
     settings.sun = engine::Ref<engine::Light>(&light);
+    sun.skyMat = settings.skybox;
     // Small things fade out first; blocks and the ground go to the far plane.
     settings.layerDrawDistances = {};
     for (auto [layer, metres] : {std::pair{layers::PROPS, 260.0f},
@@ -469,6 +526,7 @@ class Builder {
 
   engine::Scene& scene_;
   const CityLayout& layout_;
+  std::vector<engine::Light*> canopyLights_;
   SceneObject* city_ = nullptr;
 };
 

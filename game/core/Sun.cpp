@@ -47,7 +47,7 @@ void Sun::OnCreated() {
 }
 
 void Sun::OnStart() {
-  CollectEmitMaterials();
+  Begin();
 }
 
 void Sun::Prepare() {
@@ -60,16 +60,16 @@ void Sun::Prepare() {
   if (!mainLight) {
     engine::Log::Warning("Sun: no light on " + Owner().Name() + "; only the cycle turns");
   }
-  dayRotateSpeed = HalfTurnSpeed(dayDuration, "dayDuration");
-  nightRotateSpeed = HalfTurnSpeed(nightDuration, "nightDuration");
   cycleRotation_ = OwnerTransform().Rotation();
 }
 
-void Sun::CollectEmitMaterials() {
+void Sun::Begin() {
   if (collected_) {
     return;
   }
   collected_ = true;
+  dayRotateSpeed = HalfTurnSpeed(dayDuration, "dayDuration");
+  nightRotateSpeed = HalfTurnSpeed(nightDuration, "nightDuration");
   int missing = 0;
   for (EmitRenderer* emit : engine::FindComponents<EmitRenderer>()) {
     if (std::shared_ptr<engine::Material> material = emit->Material()) {
@@ -114,7 +114,7 @@ float Sun::SpeedFactor() const {
 
 void Sun::Step(float seconds) {
   Prepare();
-  CollectEmitMaterials();
+  Begin();
   engine::Vector3 forward = OwnerTransform().Rotation() * engine::Vector3::Forward();
   float d = -forward.y;
   float h = Rise(d, minAmbientPoint);

@@ -96,7 +96,9 @@ class Sun final : public engine::Component {
   };
 
   void Prepare();
-  void CollectEmitMaterials();
+  // What the first frame does: the turning speeds, the glowing materials, the first lights
+  // event. Also run by the first direct step of a sun that never had a frame.
+  void Begin();
   void BeginHold();
   void EndHold();
   void ShowHeldRotation();

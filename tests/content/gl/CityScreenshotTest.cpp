@@ -122,7 +122,7 @@ TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbov
   int litByDay = LitWindowPixels(*pixels);
 
   // The same street at night: the sun is down (no shadow pass), windows glow.
-  CityLighting::Apply(22.5f);
+  ASSERT_TRUE(CityLighting::SetTime(22.5f));
   world.Step();
   auto night = renderer.ReadPixels(WIDTH, HEIGHT);
   night->SavePng((std::filesystem::temp_directory_path() / "citydrive_city_night.png").string());
@@ -131,7 +131,7 @@ TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbov
   EXPECT_LT(dark.mean, day.mean * 0.5f);
   EXPECT_GT(dark.deviation, 6) << "a flat picture at night";
   EXPECT_GT(LitWindowPixels(*night), 40) << "no lit windows at night (" << litByDay << " by day)";
-  CityLighting::Apply(CityLighting::DEFAULT_HOURS);
+  CityLighting::SetTime(CityLighting::DEFAULT_HOURS);
   engine::RenderSystem::Current().SetBackend(nullptr);
 }
 

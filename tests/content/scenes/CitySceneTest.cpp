@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "content/parts/ContentMaterials.h"
 #include "content/parts/Layers.h"
 #include "content/scenes/CityLayoutAsset.h"
 #include "content/scenes/CityScene.h"
@@ -25,6 +26,7 @@
 #include "game/city/CitySurface.h"
 #include "game/city/GameController.h"
 #include "game/city/WaterBody.h"
+#include "game/core/Sun.h"
 #include "game/ownership/CarManager.h"
 #include "game/ownership/CarSettings.h"
 #include "kits/vehicle/CarController.h"
@@ -219,19 +221,45 @@ TEST_F(CitySceneTest, WaterIsATriggerVolumeFromItsBottomToItsLevel) {
   EXPECT_FALSE(overlaps.empty());
 }
 
-TEST_F(CitySceneTest, StreetLampsAreOffByDayAndTheSunLightsTheCity) {
-  int lamps = 0;
-  for (engine::Light* light : world.engine.FindComponents<engine::Light>(true)) {
-    if (light->Owner().Name().starts_with("StreetLamp_")) {
-      ++lamps;
-      EXPECT_FALSE(light->Enabled());
-    }
-  }
-  EXPECT_EQ(lamps, static_cast<int>(layout_->lamps.size()));
-  engine::SceneObject* sun = world.engine.FindObject("Sun");
+// By day the lamps are dark and the poles stand; at night the sun lights the lamps, the canopy
+// lights, the windows and the shop fronts, and the poles still stand.
+TEST_F(CitySceneTest, TheSunSwitchesLampsAndWindowsAtNightAndThePolesAlwaysStand) {
+  engine::SceneObject* sunObject = world.engine.FindObject("Sun");
+  ASSERT_TRUE(sunObject);
+  EXPECT_EQ(sunObject->GetComponent<engine::Light>()->type, engine::LightType::DIRECTIONAL);
+  game::Sun* sun = sunObject->GetComponent<game::Sun>();
   ASSERT_TRUE(sun);
-  EXPECT_EQ(sun->GetComponent<engine::Light>()->type, engine::LightType::DIRECTIONAL);
+  EXPECT_GT(sun->Height(), 0.6f) << "the city starts in daylight";
   EXPECT_TRUE(engine::Camera::Main());
+  auto lit = [&](std::string_view prefix) {
+    int count = 0;
+    for (engine::Light* light : world.engine.FindComponents<engine::Light>(true)) {
+      if (light->Owner().Name().starts_with(prefix)) {
+        count += light->IsActiveAndEnabled() ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  engine::SceneObject* lamps = world.engine.FindObject("StreetLamps");
+  ASSERT_TRUE(lamps);
+  size_t poles = lamps->GetComponents<engine::BoxCollider>().size();
+  EXPECT_EQ(poles, layout_->lamps.size());
+  auto windows = ContentMaterials::Building(0);
+  world.Step();
+  EXPECT_EQ(lit("StreetLamp_"), 0);
+  EXPECT_EQ(lit("CanopyLight"), 0);
+  EXPECT_EQ(windows->GetColor(engine::Material::EMISSION_COLOR), engine::Color::Black());
+
+  game::Sun::FreezeId night = sun->Freeze(engine::Quaternion::Euler(-90, 0, 0));
+  world.Step();
+  EXPECT_EQ(lit("StreetLamp_"), static_cast<int>(layout_->lamps.size()));
+  EXPECT_GT(lit("CanopyLight"), 0);
+  EXPECT_GT(windows->GetColor(engine::Material::EMISSION_COLOR).r, 0.5f);
+  EXPECT_EQ(lamps->GetComponents<engine::BoxCollider>().size(), poles);
+  EXPECT_TRUE(lamps->ActiveInHierarchy());
+  sun->Release(night);
+  world.Step();
+  EXPECT_EQ(lit("StreetLamp_"), 0);
 }
 
 TEST_F(CitySceneTest, AnUnreadableLayoutGivesAFlatGroundAndOneLine) {
