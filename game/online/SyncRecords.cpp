@@ -1,37 +1,10 @@
 #include "game/online/SyncRecords.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-
-#include "engine/net/NetValue.h"
 
 namespace game {
 namespace {
-
-using engine::NetValue;
-using engine::NetValueType;
-
-// Takes the record's `N` values whatever they hold, so the next record starts where it should;
-// nothing when one is missing or of another type than `types` names.
-template <size_t N>
-std::optional<std::array<NetValue, N>> Take(engine::NetworkStream& stream,
-                                            const std::array<NetValueType, N>& types) {
-  std::array<NetValue, N> values;
-  bool whole = true;
-  for (size_t i = 0; i < N; ++i) {
-    if (stream.Remaining() <= 0) {
-      whole = false;
-      break;
-    }
-    values[i] = stream.ReceiveNext();
-    whole = whole && values[i].Type() == types[i];
-  }
-  if (!whole) {
-    return std::nullopt;
-  }
-  return values;
-}
 
 bool Finite(engine::Vector3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -68,11 +41,11 @@ void SyncRecords::WriteAngles(engine::NetworkStream& stream, const engine::Quate
 }
 
 std::optional<engine::Quaternion> SyncRecords::ReadAngles(engine::NetworkStream& stream) {
-  auto values = Take<1>(stream, {NetValueType::VECTOR3});
-  if (!values) {
+  if (!stream.Expect(1)) {
     return std::nullopt;
   }
-  return Rotation((*values)[0].AsVector3());
+  engine::Vector3 angles = stream.ReceiveVector3();
+  return stream.Failed() ? std::nullopt : Rotation(angles);
 }
 
 void SyncRecords::WritePose(engine::NetworkStream& stream, const Pose& pose) {
@@ -81,13 +54,13 @@ void SyncRecords::WritePose(engine::NetworkStream& stream, const Pose& pose) {
 }
 
 std::optional<SyncRecords::Pose> SyncRecords::ReadPose(engine::NetworkStream& stream) {
-  auto values = Take<2>(stream, {NetValueType::VECTOR3, NetValueType::VECTOR3});
-  if (!values) {
+  if (!stream.Expect(2)) {
     return std::nullopt;
   }
-  engine::Vector3 position = (*values)[0].AsVector3();
-  std::optional<engine::Quaternion> rotation = Rotation((*values)[1].AsVector3());
-  if (!Finite(position) || !rotation) {
+  engine::Vector3 position = stream.ReceiveVector3();
+  engine::Vector3 angles = stream.ReceiveVector3();
+  std::optional<engine::Quaternion> rotation = Rotation(angles);
+  if (stream.Failed() || !rotation) {
     return std::nullopt;
   }
   auto clamp = [](float v) { return std::clamp(v, -WORLD_EXTENT, WORLD_EXTENT); };
@@ -101,17 +74,16 @@ void SyncRecords::WriteSound(engine::NetworkStream& stream, const Sound& sound) 
 }
 
 std::optional<SyncRecords::Sound> SyncRecords::ReadSound(engine::NetworkStream& stream) {
-  auto values = Take<3>(stream, {NetValueType::BOOL, NetValueType::FLOAT, NetValueType::FLOAT});
-  if (!values) {
+  if (!stream.Expect(3)) {
     return std::nullopt;
   }
-  float volume = (*values)[1].AsFloat();
-  float pitch = (*values)[2].AsFloat();
-  if (!std::isfinite(volume) || !std::isfinite(pitch)) {
+  bool playing = stream.ReceiveBool();
+  float volume = stream.ReceiveFloat();
+  float pitch = stream.ReceiveFloat();
+  if (stream.Failed()) {
     return std::nullopt;
   }
-  return Sound{(*values)[0].AsBool(), std::clamp(volume, 0.0f, 1.0f),
-               std::clamp(pitch, MIN_PITCH, MAX_PITCH)};
+  return Sound{playing, std::clamp(volume, 0.0f, 1.0f), std::clamp(pitch, MIN_PITCH, MAX_PITCH)};
 }
 
 void SyncRecords::WriteIntensity(engine::NetworkStream& stream, float intensity) {
@@ -119,15 +91,11 @@ void SyncRecords::WriteIntensity(engine::NetworkStream& stream, float intensity)
 }
 
 std::optional<float> SyncRecords::ReadIntensity(engine::NetworkStream& stream) {
-  auto values = Take<1>(stream, {NetValueType::FLOAT});
-  if (!values) {
+  if (!stream.Expect(1)) {
     return std::nullopt;
   }
-  float intensity = (*values)[0].AsFloat();
-  if (!std::isfinite(intensity)) {
-    return std::nullopt;
-  }
-  return std::clamp(intensity, 0.0f, MAX_INTENSITY);
+  float intensity = stream.ReceiveFloat();
+  return stream.Failed() ? std::nullopt : std::optional(std::clamp(intensity, 0.0f, MAX_INTENSITY));
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
 // The stream records of the small sync components, written by the owner and read back by every
 // other device: a pose (position, Euler angles), the sun's Euler angles, a sound (playing,
 // volume, pitch) and a lamp's intensity. Angles are degrees in [0, 360) applied Z, X, Y.
-// Another device wrote what is read, so a reader takes exactly its record's count of values
-// (the records after it stay in step) and drops the whole record when a value is missing, of
-// another type, not finite or out of range; positions, volume, pitch and intensity are clamped
-// to what the game can show.
+// Another device wrote what is read: a record is dropped whole when the stream has failed by its
+// end (a value missing, of another type or not finite, there or in a record before it, whose
+// values would be out of step) or an angle is out of range; positions, volume, pitch and
+// intensity are clamped to what the game can show.
 #pragma once
 
 #include <optional>

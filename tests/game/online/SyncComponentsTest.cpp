@@ -230,7 +230,9 @@ TEST_F(SyncComponentsTest, TheOwnersSoundAndLampGoOutAndTheOtherDeviceFollowsThe
   EXPECT_FLOAT_EQ(Lit(heardLamp), 1);
 }
 
-TEST_F(SyncComponentsTest, AMalformedRecordIsDroppedWholeAndTheNextOneStillReadsInStep) {
+// A record that fails to read drops with every record after it in that tick (their values would
+// be out of step); the next tick reads again.
+TEST_F(SyncComponentsTest, AMalformedRecordIsDroppedWithTheRestOfItsTick) {
   engine::LogCapture log;
   HostRoom();
   engine::testing::NetTestClient& peer = Peer();
@@ -240,22 +242,30 @@ TEST_F(SyncComponentsTest, AMalformedRecordIsDroppedWholeAndTheNextOneStillReads
   auto& source = *remote.GetComponentInChildren<engine::AudioSource>();
   auto& lamp = *remote.GetComponentInChildren<CarLightBase>();
   lamp.SetEnabled(false);
-  source.volume = 0.3f;
-  auto* sound = remote.GetComponentInChildren<NetworkAudioSource>();
-  sound->volume = 0.3f;
-  // A wrong type in the sound record: the sound keeps what it had, the lamp still reads.
-  Send(peer, 2001, {int32_t{1}, 0.9f, 1.0f, 0.6f});
-  Step(30);
-  EXPECT_FALSE(source.IsPlaying());
+  Send(peer, 2001, {false, 0.3f, 1.0f, 0.6f});
+  Step(60);
   EXPECT_NEAR(source.volume, 0.3f, 1e-3f);
   EXPECT_FLOAT_EQ(Lit(lamp), 0.6f);
+
+  struct Case {
+    const char* what;
+    Values values;
+  };
+  const Case cases[] = {{"wrong type", {int32_t{1}, 0.9f, 1.0f, 0.9f}},
+                        {"short", {true}},
+                        {"text for a number", {true, std::string("loud"), 1.0f, 0.9f}}};
+  for (const Case& c : cases) {
+    Send(peer, 2001, c.values);
+    Step(30);
+    EXPECT_FALSE(source.IsPlaying()) << c.what;
+    EXPECT_NEAR(source.volume, 0.3f, 1e-3f) << c.what;
+    EXPECT_FLOAT_EQ(Lit(lamp), 0.6f) << c.what;
+  }
   EXPECT_TRUE(log.Contains("NetworkAudioSource: a malformed sound record for Engine was dropped"));
-  // A short stream: both records dropped, nothing read as garbage.
-  Send(peer, 2001, {true});
-  Step(30);
-  EXPECT_FALSE(source.IsPlaying());
-  EXPECT_FLOAT_EQ(Lit(lamp), 0.6f);
   EXPECT_TRUE(log.Contains("NetworkLight: a malformed lamp record for HeadLight was dropped"));
+  Send(peer, 2001, {true, 0.3f, 1.0f, 0.9f});
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_FLOAT_EQ(Lit(lamp), 0.9f);
 }
 
 class NetworkSunTest : public SyncComponentsTest {
