@@ -1,14 +1,48 @@
 #include "game/ownership/CarManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFormat.h"
+#include "engine/prefs/Prefs.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTimer.h"
+#include "game/core/GlobalEvents.h"
+#include "game/core/SpawnClearance.h"
+#include "game/ownership/DealerCarDialogUI.h"
 #include "game/persistence/ExtendedPrefs.h"
 #include "game/persistence/HashedKey.h"
+#include "game/ui/UIPopup.h"
 
 namespace game {
+
+namespace {
+
+std::string BoughtKey(const CarState& car) {
+  return HashedKey("car_bought_" + car.id);
+}
+
+// The float, cut toward zero, within the 64-bit range; 0 for a value that is no number.
+int64_t Int64Of(float value) {
+  constexpr float LIMIT = 9.2233715e18f;  // below 2^63, exactly representable
+  if (std::isnan(value)) {
+    return 0;
+  }
+  return static_cast<int64_t>(std::clamp(value, -LIMIT, LIMIT));
+}
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) {
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  }
+  return sum;
+}
+
+}  // namespace
 
 CarManager::Car::Car(const engine::SceneObject& model)
     : controller(model.GetComponent<kits::CarController>()),
@@ -17,7 +51,11 @@ CarManager::Car::Car(const engine::SceneObject& model)
       behaviour(model.GetComponent<CarBehaviour>()) {}
 
 int64_t CarManager::GetBoughtDate(const CarState& car) {
-  return ExtendedPrefs::GetLong(HashedKey("car_bought_" + car.id), -1);
+  return ExtendedPrefs::GetLong(BoughtKey(car), -1);
+}
+
+int64_t CarManager::DeliveryTicks(const CarState& car) {
+  return Int64Of(car.deliverMinutes * static_cast<float>(TICKS_PER_MINUTE));
 }
 
 bool CarManager::IsCarDelivered(const CarState& car) {
@@ -28,9 +66,98 @@ bool CarManager::IsCarDelivered(const CarState& car) {
   if (date < 1) {
     return false;
   }
-  const auto delivery =
-      static_cast<int64_t>(car.deliverMinutes * static_cast<float>(TICKS_PER_MINUTE));
-  return date + delivery < GameTimer::Now();
+  return SaturatingAdd(date, DeliveryTicks(car)) < GameTimer::Now();
+}
+
+std::string CarManager::RemainingTimeText(const CarState& car, int64_t bought) {
+  const int64_t due = SaturatingAdd(bought, DeliveryTicks(car));
+  const int64_t left = SaturatingAdd(due, -GameTimer::Now()) / TICKS_PER_SECOND;
+  const auto seconds =
+      static_cast<float>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
+  const auto minutes = static_cast<int64_t>(seconds / 60);
+  const auto rest = static_cast<int64_t>(std::fmod(seconds, 60.0f));
+  return engine::Format("{0}:{1:00}", minutes, rest);
+}
+
+engine::PrefsBatch CarManager::PurchaseRecord(const CarState& car, int64_t now) {
+  engine::PrefsBatch record;
+  ExtendedPrefs::SetLong(record, BoughtKey(car), now);
+  car.SetAvailable(record, true);
+  return record;
+}
+
+void CarManager::BuyCar(const CarState& car) {
+  // Checked at the tap: a second tap, or a button left over from another car, pays nothing.
+  if (car.Available()) {
+    RefreshDialog();
+    return;
+  }
+  switch (car.lockType) {
+    case LockType::NONE:
+      OnCarBought(car);
+      return;
+    case LockType::MONEY:
+      break;
+    case LockType::AD:
+      return;
+  }
+  if (!money) {
+    engine::Log::Error(engine::Format("CarManager: no wallet to pay for \"{0}\"", car.id));
+    return;
+  }
+  if (!money->TryToGetMoney(car.cost)) {
+    UIPopup::ShowRefusal(notEnoughMoneyTitleId, notEnoughMoneyTextId);
+    return;
+  }
+  // The wallet logs a refused write; the money then stays with the player.
+  if (money->GetMoney(car.cost, PurchaseRecord(car, GameTimer::Now()))) {
+    Bought(car);
+  }
+}
+
+bool CarManager::OnCarBought(const CarState& car) {
+  try {
+    engine::Prefs::Current()->Apply(PurchaseRecord(car, GameTimer::Now()));
+  } catch (const engine::PrefsWriteError& e) {
+    engine::Log::Error(engine::Format("CarManager: could not store the purchase of \"{0}\": {1}",
+                                      car.id, e.what()));
+    return false;
+  }
+  Bought(car);
+  return true;
+}
+
+void CarManager::Bought(const CarState& car) {
+  if (ui) {
+    ui->DeliverCar(car);
+  }
+  RefreshDialog();
+  GlobalEvents::OnCarBought(car);
+}
+
+void CarManager::RefreshDialog() {
+  if (ui && ui->dialog) {
+    ui->dialog->Refresh();
+  }
+}
+
+void CarManager::SpeedUpDelivery(const CarState& car) {
+  if (!car.Available() || IsCarDelivered(car)) {
+    return;
+  }
+  SpeedUpDelivery(car, speedUpDeliveryMinutes);
+  if (ui) {
+    ui->DeliverCar(car);
+  }
+  RefreshDialog();
+  GlobalEvents::OnWatchedSpeedUpDeliveryReward(car);
+}
+
+int64_t CarManager::SpeedUpDelivery(const CarState& car, float speedUpMinutes) {
+  const int64_t moved = SaturatingAdd(
+      GetBoughtDate(car), -Int64Of(speedUpMinutes * static_cast<float>(TICKS_PER_MINUTE)));
+  ExtendedPrefs::SetLong(BoughtKey(car), moved);
+  return moved;
 }
 
 engine::SceneObject* CarManager::SpawnCar(const CarState& car, GarageSpawnPlace& place) {
@@ -45,6 +172,47 @@ engine::SceneObject* CarManager::SpawnCar(const CarState& car) {
     return nullptr;
   }
   return SpawnCar(car, *garagePlaces[index]);
+}
+
+CarManager::Delivery CarManager::SpawnDeliveredCar(const CarState& car) {
+  const int index = settings ? settings->IndexOf(car) : -1;
+  GarageSpawnPlace* place = index >= 0 && index < static_cast<int>(garagePlaces.size())
+                                ? garagePlaces[index].Get()
+                                : nullptr;
+  if (!place) {
+    engine::Log::Error(engine::Format(
+        "CarManager: car \"{0}\" is delivered but has no garage place; it comes at the next start",
+        car.id));
+    return Delivery::IMPOSSIBLE;
+  }
+  const engine::Transform& pose = place->OwnerTransform();
+  if (!SpawnClearance::IsFree(pose.Position(), deliveryClearance, pose.Rotation(),
+                              deliveryBlockers)) {
+    if (blockedLogged_.insert(car.id).second) {
+      engine::Log::Info(engine::Format(
+          "CarManager: car \"{0}\" waits: something stands at its garage place", car.id));
+    }
+    return Delivery::BLOCKED;
+  }
+  blockedLogged_.erase(car.id);
+  engine::SceneObject* model = SpawnCar(car, *place);
+  if (!model) {
+    return Delivery::IMPOSSIBLE;
+  }
+  playerCars.emplace_back(model->GetComponent<kits::CarController>());
+  return Delivery::SPAWNED;
+}
+
+void CarManager::OnEnabled() {
+  DealerCarDialogUI::onIntentBuyCar.Add(this, &CarManager::BuyCar);
+  DealerCarDialogUI::onIntentSpeedUpDelivery.Add(
+      this, static_cast<void (CarManager::*)(const CarState&)>(&CarManager::SpeedUpDelivery));
+}
+
+void CarManager::OnDisabled() {
+  DealerCarDialogUI::onIntentBuyCar.Remove(this, &CarManager::BuyCar);
+  DealerCarDialogUI::onIntentSpeedUpDelivery.Remove(
+      this, static_cast<void (CarManager::*)(const CarState&)>(&CarManager::SpeedUpDelivery));
 }
 
 void CarManager::OnCreated() {

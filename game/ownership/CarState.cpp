@@ -6,10 +6,12 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkService.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "game/ownership/CarStateHolder.h"
 #include "game/persistence/HashedKey.h"
+#include "game/ui/TextLocalizationManager.h"
 
 namespace game {
 
@@ -40,6 +42,19 @@ bool CarState::SetAvailable(bool available) const {
     return false;
   }
   return true;
+}
+
+void CarState::SetAvailable(engine::PrefsBatch& batch, bool available) const {
+  batch.SetInt(UniquePrefsTag(), available ? AVAILABLE : NOT_AVAILABLE);
+}
+
+std::string CarState::DisplayName(const TextLocalizationManager* localization) const {
+  if (localized && localization) {
+    if (std::optional<std::string> text = localization->GetValue(localizedId)) {
+      return *text;
+    }
+  }
+  return name;
 }
 
 engine::SceneObject* CarState::InstantiateModel(const std::string& modelTemplate,

@@ -13,14 +13,20 @@
 #include "game/ownership/LockType.h"
 
 namespace engine {
+class PrefsBatch;
 class SceneObject;
 class Transform;
 }  // namespace engine
 
 namespace game {
 
+class TextLocalizationManager;
+
 struct CarState {
   static constexpr float DEFAULT_DELIVER_MINUTES = 30;
+  // The pixel size the car pictures are drawn at.
+  static constexpr float ICON_WIDTH = 128;
+  static constexpr float ICON_HEIGHT = 64;
 
   std::string name;
   bool localized = false;
@@ -41,6 +47,10 @@ struct CarState {
   bool Available() const;
   // Stores 1 for true, -1 for false; false (logged) when the store refuses.
   bool SetAvailable(bool available) const;
+  // Adds the stored form of the flag to `batch`, for a caller committing it with other writes.
+  void SetAvailable(engine::PrefsBatch& batch, bool available) const;
+  // The localised text of `localizedId` when `localized` and a manager is given, else `name`.
+  std::string DisplayName(const TextLocalizationManager* localization) const;
   // The hashed key of "car_available_{id}", as decimal text.
   std::string UniquePrefsTag() const;
 

@@ -240,7 +240,7 @@ void GasStation::ProcessPayment() {
     return;
   }
   if (!money->GetMoney(RefuelCost)) {
-    UIPopup::ShowPopup(titleTextId, notEnoughMoneyTextId, true, POPUP_SECONDS, POPUP_FADE_SECONDS);
+    UIPopup::ShowRefusal(titleTextId, notEnoughMoneyTextId);
     return;
   }
   currentCarGasoline->Refuel(1);

@@ -275,13 +275,17 @@ void ExtendedPrefs::SplitLong(int64_t input, int& lowBits, int& highBits) {
   highBits = static_cast<int>(input >> 32);
 }
 
-bool ExtendedPrefs::SetLong(std::string_view key, int64_t value) {
+void ExtendedPrefs::SetLong(engine::PrefsBatch& batch, std::string_view key, int64_t value) {
   int low = 0;
   int high = 0;
   SplitLong(value, low, high);
-  engine::PrefsBatch batch;
   batch.SetInt(std::string(key) + std::string(LOW_BITS_SUFFIX), low);
   batch.SetInt(std::string(key) + std::string(HIGH_BITS_SUFFIX), high);
+}
+
+bool ExtendedPrefs::SetLong(std::string_view key, int64_t value) {
+  engine::PrefsBatch batch;
+  SetLong(batch, key, value);
   try {
     engine::Prefs::Current()->Apply(batch);
     return true;

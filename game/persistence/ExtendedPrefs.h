@@ -15,6 +15,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/prefs/PrefsBatch.h"
 
 namespace game {
 
@@ -45,6 +46,8 @@ class ExtendedPrefs {
 
   // Both halves go in one store transaction: after a refusal or a crash the long is whole.
   static bool SetLong(std::string_view key, int64_t value);
+  // Adds the two halves to `batch`, for a caller that commits them with other writes.
+  static void SetLong(engine::PrefsBatch& batch, std::string_view key, int64_t value);
   // A missing half counts as 0.
   static int64_t GetLong(std::string_view key);
   // A missing half is taken from the same half of `defaultValue`.

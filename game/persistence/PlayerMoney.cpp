@@ -68,9 +68,18 @@ int32_t PlayerMoney::Money() {
 }
 
 bool PlayerMoney::SetMoney(int32_t value) {
+  return Store(value, nullptr);
+}
+
+bool PlayerMoney::Store(int32_t value, const engine::PrefsBatch* record) {
   std::string encoded = Encode(value);
   try {
-    engine::Prefs::Current()->SetString(PrefsTag(), encoded);
+    if (record) {
+      engine::PrefsBatch batch = *record;
+      engine::Prefs::Current()->Apply(batch.SetString(PrefsTag(), encoded));
+    } else {
+      engine::Prefs::Current()->SetString(PrefsTag(), encoded);
+    }
   } catch (const engine::PrefsWriteError& e) {
     engine::Log::Error(engine::Format("PlayerMoney: could not store the balance {0} under {1}: {2}",
                                       value, PrefsTag(), e.what()));
@@ -105,23 +114,37 @@ bool PlayerMoney::GetMoney(int32_t value) {
   if (!TryToGetMoney(value)) {
     return false;
   }
-  return AddMoney(-value, true);
+  return Change(-value, true, nullptr);
+}
+
+bool PlayerMoney::GetMoney(int32_t value, const engine::PrefsBatch& record) {
+  if (!TryToGetMoney(value)) {
+    return false;
+  }
+  return Change(-value, true, &record);
 }
 
 bool PlayerMoney::AddMoney(int32_t amount, bool sound) {
+  return Change(amount, sound, nullptr);
+}
+
+bool PlayerMoney::Change(int32_t amount, bool sound, const engine::PrefsBatch* record) {
   if (logs) {
     engine::Log::Info(engine::Format("Add money {0}", amount));
   }
-  if (amount == 0) {
+  if (amount == 0 && !record) {
     return true;
   }
   const int64_t sum = int64_t{Money()} + int64_t{amount};
   const auto clamped = static_cast<int32_t>(std::clamp<int64_t>(
       sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-  if (!SetMoney(clamped)) {
+  if (!Store(clamped, record)) {
     return false;
   }
   UpdateMoney();
+  if (amount == 0) {
+    return true;
+  }
   onMoneyChanged.Invoke(amount);
   if (sound && withSound && source) {
     source->Play();

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/prefs/PrefsBatch.h"
 
 namespace game {
 
@@ -47,6 +48,9 @@ class PlayerMoney final : public engine::Component {
   // Takes `value` when the balance covers it; false, with nothing changed or raised, when it does
   // not or when the store refuses the new balance.
   bool GetMoney(int32_t value);
+  // As GetMoney, with the writes of `record` (what the money buys) committed in the same store
+  // transaction as the new balance: both are stored, or (logged) neither is.
+  bool GetMoney(int32_t value, const engine::PrefsBatch& record);
   void AddMoney(int32_t value) { AddMoney(value, true); }
   // False when the store refused the new balance (then nothing is raised or played).
   bool AddMoney(int32_t amount, bool sound);
@@ -62,6 +66,9 @@ class PlayerMoney final : public engine::Component {
   void OnEnabled() override;
 
  private:
+  // Stores `value` with the writes of `record` (if any) in one transaction.
+  bool Store(int32_t value, const engine::PrefsBatch* record);
+  bool Change(int32_t amount, bool sound, const engine::PrefsBatch* record);
   // The stored text, or `mDefaultMoney` when nothing is stored.
   std::string ReadStored() const;
   // Logs a damaged text once, not on every read of it.

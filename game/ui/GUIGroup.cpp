@@ -27,6 +27,14 @@ bool GUIGroup::IsShown() const {
 
 void GUIGroup::Show() {
   if (IsShown()) {
+    if (fadingOut_) {
+      fadingOut_ = false;
+      if (fade && Owner().ActiveInHierarchy()) {
+        StartFadeIn(Group().alpha);
+      } else {
+        Group().alpha = 1;
+      }
+    }
     return;
   }
   Owner().SetActive(true);
@@ -43,6 +51,7 @@ void GUIGroup::Show(float delaySeconds) {
 
 void GUIGroup::Hide() {
   StopAllRoutines();
+  fadingOut_ = false;
   if (!IsShown()) {
     return;
   }
@@ -50,8 +59,10 @@ void GUIGroup::Hide() {
     Owner().SetActive(false);
     return;
   }
+  fadingOut_ = true;
   StartRoutine(Fade(1, 0, useScale ? maxScale : 1, useScale ? minScale : 1, [this] {
     StopAllRoutines();
+    fadingOut_ = false;
     Owner().SetActive(false);
   }));
 }
@@ -61,7 +72,7 @@ void GUIGroup::Hide(float delaySeconds) {
 }
 
 void GUIGroup::SetVisible(bool visible) {
-  if (visible == IsShown()) {
+  if (visible == IsShown() && !(visible && fadingOut_)) {
     return;
   }
   if (visible) {
@@ -82,9 +93,9 @@ void GUIGroup::OnEnabled() {
   }
 }
 
-void GUIGroup::StartFadeIn() {
+void GUIGroup::StartFadeIn(float from) {
   StopAllRoutines();
-  StartRoutine(Fade(0, 1, useScale ? minScale : 1, useScale ? maxScale : 1, nullptr));
+  StartRoutine(Fade(from, 1, useScale ? minScale : 1, useScale ? maxScale : 1, nullptr));
 }
 
 engine::Routine GUIGroup::Fade(float from, float to, float fromScale, float toScale,

@@ -36,7 +36,7 @@ class GUIGroup final : public engine::Component {
   engine::CanvasGroup& Group();
   bool IsShown() const;
 
-  // Nothing when already shown (also while a fade-out runs: the group then ends hidden).
+  // Nothing when already shown; during a fade-out it fades back in from the current opacity.
   void Show();
   // Delayed call of Show by name after `delaySeconds` of game time; later calls do not cancel it.
   void Show(float delaySeconds);
@@ -48,8 +48,10 @@ class GUIGroup final : public engine::Component {
   void OnEnabled() override;
 
  private:
-  void StartFadeIn();
+  void StartFadeIn(float from = 0);
   engine::Routine Fade(float from, float to, float fromScale, float toScale, Delegate onEnd);
+
+  bool fadingOut_ = false;
 };
 
 }  // namespace game

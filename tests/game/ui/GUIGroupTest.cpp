@@ -70,15 +70,26 @@ TEST_F(GUIGroupTest, HideDuringAFadeInJumpsToFullAndFadesOut) {
   EXPECT_FALSE(group->IsShown());
 }
 
-TEST_F(GUIGroupTest, ShowDuringAFadeOutDoesNothingAndTheGroupEndsHidden) {
-  group->fade = false;
-  group->Show();
-  group->fade = true;
-  group->Hide();
-  Frames(3);
-  group->Show();
-  Frames(20);
-  EXPECT_FALSE(group->IsShown());
+TEST_F(GUIGroupTest, ShowDuringAFadeOutFadesBackInFromTheCurrentOpacity) {
+  for (bool bySetVisible : {false, true}) {
+    group->fade = false;
+    group->Show();
+    group->fade = true;
+    group->Hide();
+    Frames(3);
+    const float faded = Alpha();
+    ASSERT_LT(faded, 1);
+    if (bySetVisible) {
+      group->SetVisible(true);
+    } else {
+      group->Show();
+    }
+    Frames(1);
+    EXPECT_GE(Alpha(), faded) << "no jump back to clear";
+    Frames(20);
+    EXPECT_TRUE(group->IsShown());
+    EXPECT_FLOAT_EQ(Alpha(), 1);
+  }
 }
 
 TEST_F(GUIGroupTest, UnderAnInactiveParentShowAndHideActAtOnce) {
