@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "app/StandingSpot.h"
 #include "engine/core/Engine.h"
@@ -13,7 +14,6 @@
 namespace app {
 namespace {
 
-constexpr float STAND_OFF_METRES = 14;
 constexpr float FACE_OFF_METRES = 5;
 constexpr int SETTLE_FRAMES = 5;  // the city controller places the walker in its first frames
 
@@ -34,11 +34,13 @@ std::string KindsOfTheCity() {
 bool StartPlace::PutWalker(kits::CharacterMotor& walker, std::string_view kind) {
   engine::Vector3 target;
   engine::Vector3 wanted;
-  if (game::CityPlace* place = game::CityPlace::Find(kind)) {
+  const std::vector<game::CityPlace*> places = game::CityPlace::FindAll(kind);
+  if (!places.empty()) {
     // Places face into their lot: stand back along it.
-    engine::Transform& spot = place->OwnerTransform();
+    const game::CityPlace& place = *places.front();
+    const engine::Transform& spot = place.OwnerTransform();
     target = spot.Position();
-    wanted = target - spot.Forward() * STAND_OFF_METRES;
+    wanted = target - spot.Forward() * place.standOff;
   } else if (engine::SceneObject* object = engine::Engine::Current().FindObject(kind)) {
     // Any other object by name (a person, a pump): stand before its face.
     engine::Transform& spot = object->transform;

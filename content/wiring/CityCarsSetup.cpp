@@ -7,6 +7,7 @@
 #include "content/templates/ThumbFitting.h"
 #include "content/ui/HudLayout.h"
 #include "content/ui/HudParts.h"
+#include "content/wiring/DealerFitting.h"
 #include "content/wiring/MarkerFitting.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
@@ -167,6 +168,7 @@ class Wiring {
     Garage();
     Interaction();
     markers_ = &MarkerFitting::FitManager(scene_);
+    DealerMarker();
     WalkingHud();
     CarHud();
     KeepOffHuds();
@@ -191,7 +193,8 @@ class Wiring {
   }
 
   void Garage() {
-    scene_.CreateObject("CarDelivery").AddComponent<CarManagerUI>();
+    DealerFitting::FitInterface(scene_, static_cast<int>(options_.dealerPlaces.size()),
+                                DIALOG_SORTING_ORDER);
     SceneObject& root = scene_.CreateObject("CarManager");
     for (size_t i = 0; i < options_.garagePlaces.size(); ++i) {
       const CityCarsSetup::Pose& pose = options_.garagePlaces[i];
@@ -204,8 +207,28 @@ class Wiring {
       SceneObject& place = Child(root, "DealerSpawnPlace_" + std::to_string(i));
       place.transform.SetPositionAndRotation(pose.position, Yaw(pose.yaw));
       place.AddComponent<DealerSpawnPlace>();
+      DealerFitting::FitPlace(place, options_.placeZoneLayer, options_.walker);
     }
-    result_.carManager = &root.AddComponent<CarManager>();
+    auto& manager = root.AddComponent<CarManager>();
+    manager.deliveryBlockers = options_.deliveryBlockers;
+    manager.notEnoughMoneyTitleId = std::string(CityCarsSetup::NOT_ENOUGH_MONEY_TITLE_TEXT);
+    manager.notEnoughMoneyTextId = std::string(CityCarsSetup::NOT_ENOUGH_MONEY_TEXT);
+    result_.carManager = &manager;
+  }
+
+  // A marker over the middle of the dealer's row of cars.
+  void DealerMarker() {
+    if (options_.dealerPlaces.empty()) {
+      return;
+    }
+    Vector3 middle;
+    for (const CityCarsSetup::Pose& pose : options_.dealerPlaces) {
+      middle = middle + pose.position;
+    }
+    middle = middle * (1.0f / static_cast<float>(options_.dealerPlaces.size()));
+    SceneObject& mark = scene_.CreateObject("DealerMarker");
+    mark.transform.SetPosition(middle + Vector3{0, 4, 0});
+    MarkerFitting::FitMarker(mark, CityCarsSetup::DEALER_PLACE_TEXT);
   }
 
   void Interaction() {

@@ -44,6 +44,10 @@ class CityCarsSetup {
     engine::LayerMask hoseBlockers = engine::LayerMask::Nothing();
     int playerCarLayer = 0;
     int placeZoneLayer = 0;
+    // The walker's colliders, which open a dealer place's dialog.
+    engine::LayerMask walker = engine::LayerMask::Nothing();
+    // What must not stand at a garage place for a car to be delivered there.
+    engine::LayerMask deliveryBlockers = engine::LayerMask::Nothing();
     // A first balance that pays a full tank and stays below the cheapest car for money.
     int32_t defaultMoney = 1500;
     std::string cashierTemplate = "Pedestrian";
@@ -63,6 +67,8 @@ class CityCarsSetup {
   static constexpr std::string_view GET_PISTOL_TEXT = "gas_get_pistol";
   static constexpr std::string_view PAY_HERE_TEXT = "gas_pay_here";
   static constexpr std::string_view GAS_STATION_PLACE_TEXT = "place_gas_station";
+  static constexpr std::string_view DEALER_PLACE_TEXT = "place_dealer";
+  static constexpr std::string_view NOT_ENOUGH_MONEY_TITLE_TEXT = "ui_not_enough_money_title";
 
   struct Result {
     PlayerMoney* wallet = nullptr;

@@ -8,9 +8,14 @@
 #include "content/wiring/CityMissionsSetup.h"
 #include "content/wiring/CityRaceSetup.h"
 #include "engine/core/Log.h"
+#include "game/city/CityPlace.h"
+#include "game/ownership/CarSettings.h"
 
 namespace content {
 namespace {
+
+// Metres before a dealer place's face (negative: toward its nose) where a visitor stands.
+constexpr float DEALER_VISIT_STAND_OFF = -4.2f;
 
 game::CityCarsSetup::Pose PoseOf(const LayoutPlace& p) {
   return {{p.position.x, p.position.y, p.position.z}, p.yaw};
@@ -84,9 +89,29 @@ void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
   cars.hoseBlockers = masks::GROUND | masks::CARS;
   cars.playerCarLayer = layers::PLAYER_CAR;
   cars.placeZoneLayer = layers::PLACE_ZONE;
+  cars.walker = masks::PLAYER;
+  cars.deliveryBlockers = masks::SPAWN_CLEARANCE;
   cars.cashierTemplate = std::string(PEDESTRIAN_TEMPLATE);
   game::CityCarsSetup::Wire(scene, cars, UiKit());
+  DealerPlaces(scene, layout);
   WireMissions(scene, layout);
+}
+
+void CityGameWiring::DealerPlaces(engine::Scene& scene, const CityLayout& layout) {
+  const game::CarSettings* catalogue = game::CarSettings::Instance();
+  for (const LayoutPlace* p : layout.PlacesOfKind(place::DEALER)) {
+    engine::SceneObject* object = scene.FindObject(p->name);
+    auto* marker = object ? object->GetComponent<game::CityPlace>() : nullptr;
+    if (!marker) {
+      continue;
+    }
+    // A visitor looks at the car for sale from before its nose, inside its dialog's volume.
+    marker->standOff = DEALER_VISIT_STAND_OFF;
+    // Free cars are not sold: their places stand empty, as the car manager leaves them.
+    const bool forSale = catalogue && p->index < static_cast<int>(catalogue->cars.size()) &&
+                         catalogue->cars[p->index].lockType != game::LockType::NONE;
+    object->SetActive(forSale);
+  }
 }
 
 void CityGameWiring::WireMissions(engine::Scene& scene, const CityLayout& layout) {

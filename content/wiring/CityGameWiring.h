@@ -34,6 +34,8 @@ class CityGameWiring {
   static game::CityUiKit UiKit();
 
  private:
+  // The layout's dealer places: where a visitor stands, and only those of cars for sale.
+  static void DealerPlaces(engine::Scene& scene, const CityLayout& layout);
   static void WireMissions(engine::Scene& scene, const CityLayout& layout);
   // The race against computer drivers on the first route, from the race start.
   static void WireRace(engine::Scene& scene, const CityLayout& layout);

@@ -18,6 +18,9 @@ class CityPlace final : public engine::Component {
   std::string kind;
   int index = 0;
   std::string titleId;  // empty: the place has no title
+  // How far back from the place, against its facing, a visitor stands to see it; negative
+  // stands them before its face (a car for sale, looked at from its dialog's volume).
+  float standOff = 14;
 
   // The active places of `kind` in the loaded scenes, in index order.
   static std::vector<CityPlace*> FindAll(std::string_view kind);

@@ -12,6 +12,7 @@
 #include "game/ownership/CarManager.h"
 #include "game/persistence/ExtendedPrefs.h"
 #include "game/persistence/HashedKey.h"
+#include "game/ui/UIPopup.h"
 
 namespace game {
 
@@ -94,7 +95,12 @@ bool CarManagerUI::OnCarDelivered(const CarState& car) {
   if (!manager) {
     return false;
   }
-  return manager->SpawnDeliveredCar(car) != CarManager::Delivery::BLOCKED;
+  const CarManager::Delivery delivery = manager->SpawnDeliveredCar(car);
+  if (delivery == CarManager::Delivery::SPAWNED && !deliveredTextId.empty()) {
+    UIPopup::ShowPopup(deliveredTitleId, deliveredTextId, true, UIPopup::NOTICE_SECONDS,
+                       UIPopup::NOTICE_FADE_SECONDS);
+  }
+  return delivery != CarManager::Delivery::BLOCKED;
 }
 
 void CarManagerUI::ShowPanel(CarDeliveringUI& panel, const CarState& car, int64_t bought) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,9 @@ class CarManagerUI final : public engine::Component {
   engine::Ref<TextLocalizationManager> localization;
   engine::Ref<CarManager> carManager;
   std::optional<CarState> lastCarState;
+  // The notice shown when a car arrives in the garage.
+  std::string deliveredTitleId;
+  std::string deliveredTextId;
 
   void ShowDealerDialog(const CarState& car);
   void HideDealerDialog();

@@ -29,7 +29,7 @@ void UIPopup::ShowPopup(std::string_view titleText, std::string_view messageText
 }
 
 void UIPopup::ShowRefusal(std::string_view titleId, std::string_view messageId) {
-  ShowPopup(titleId, messageId, true, REFUSAL_SECONDS, REFUSAL_FADE_SECONDS);
+  ShowPopup(titleId, messageId, true, NOTICE_SECONDS, NOTICE_FADE_SECONDS);
 }
 
 void UIPopup::Show(std::string_view titleText, std::string_view messageText, bool localized,

@@ -31,15 +31,15 @@ class UIPopup final : public engine::Component {
   // The enabled popup, or null.
   static UIPopup* Instance();
 
-  // How a refused purchase is told: seconds shown and fade seconds.
-  static constexpr float REFUSAL_SECONDS = 8;
-  static constexpr float REFUSAL_FADE_SECONDS = 0.2f;
+  // How a notice or a refused purchase is told: seconds shown and fade seconds.
+  static constexpr float NOTICE_SECONDS = 8;
+  static constexpr float NOTICE_FADE_SECONDS = 0.2f;
 
   // Instance's Show; nothing at all when there is no enabled popup.
   static void ShowPopup(std::string_view titleText, std::string_view messageText, bool localized,
                         float time, float fadeTime);
   // The one popup of a purchase the wallet refuses (the gas station, the dealer, ...): the two
-  // localised texts for REFUSAL_SECONDS with REFUSAL_FADE_SECONDS fades.
+  // localised texts for NOTICE_SECONDS with NOTICE_FADE_SECONDS fades.
   static void ShowRefusal(std::string_view titleId, std::string_view messageId);
   // With `localized`, both texts are identifiers looked up in the text table (when the scene has
   // a manager); otherwise they are shown as given.
