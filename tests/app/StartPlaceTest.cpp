@@ -1,5 +1,6 @@
 // `--start-at` in the real city: before every kind of place the walker stands on walkable city
 // ground, its capsule free of buildings, props and cars, facing the place; and it stays there.
+// Before the dealer it stands on the first car for sale's place, so its dialog is up.
 #include "app/StartPlace.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "game/city/CityPlace.h"
 #include "game/city/CitySurface.h"
 #include "game/city/GameController.h"
+#include "game/ownership/DealerCarDialogUI.h"
 #include "kits/character/CharacterMotor.h"
 #include "tests/testing/HeadlessWorld.h"
 
@@ -86,9 +88,16 @@ TEST_F(StartPlaceTest, BeforeEveryKindOfPlaceTheWalkerStandsFreeAndAnUnknownKind
   for (const std::string& kind : kinds) {
     ASSERT_TRUE(app::StartPlace::PutWalker(*walker, kind)) << kind;
     world.Step(30);
-    const Vector3 place = game::CityPlace::Find(kind)->OwnerTransform().Position();
+    const Vector3 place = game::CityPlace::FindAll(kind).front()->OwnerTransform().Position();
     EXPECT_EQ(Fault(place), "") << kind;
   }
+
+  ASSERT_TRUE(app::StartPlace::PutWalker(*walker, "dealer"));
+  world.Step(10);
+  auto* dialog = engine::FindComponent<game::DealerCarDialogUI>();
+  ASSERT_NE(dialog, nullptr) << "the dialog of the car in front is up";
+  ASSERT_TRUE(dialog->lastCar);
+  EXPECT_EQ(dialog->lastCar->lockType, game::LockType::MONEY);
 
   // One city load serves both: an unknown kind is refused and names the kinds there are.
   const Vector3 before = walker->OwnerTransform().Position();
