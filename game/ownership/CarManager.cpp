@@ -25,13 +25,15 @@ std::string BoughtKey(const CarState& car) {
   return HashedKey("car_bought_" + car.id);
 }
 
-// The float, cut toward zero, within the 64-bit range; 0 for a value that is no number.
-int64_t Int64Of(float value) {
-  constexpr float LIMIT = 9.2233715e18f;  // below 2^63, exactly representable
-  if (std::isnan(value)) {
+// `minutes` in ticks, the product formed in 32-bit floating point as the stored moments always
+// were, cut toward zero within the 64-bit range; 0 for a value that is no number.
+int64_t TicksOf(float minutes) {
+  constexpr float LIMIT = 9.2233715e18f;  // the largest float below 2^63
+  const float ticks = minutes * static_cast<float>(CarManager::TICKS_PER_MINUTE);
+  if (std::isnan(ticks)) {
     return 0;
   }
-  return static_cast<int64_t>(std::clamp(value, -LIMIT, LIMIT));
+  return static_cast<int64_t>(std::clamp(ticks, -LIMIT, LIMIT));
 }
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {
@@ -55,7 +57,7 @@ int64_t CarManager::GetBoughtDate(const CarState& car) {
 }
 
 int64_t CarManager::DeliveryTicks(const CarState& car) {
-  return Int64Of(car.deliverMinutes * static_cast<float>(TICKS_PER_MINUTE));
+  return TicksOf(car.deliverMinutes);
 }
 
 bool CarManager::IsCarDelivered(const CarState& car) {
@@ -72,11 +74,8 @@ bool CarManager::IsCarDelivered(const CarState& car) {
 std::string CarManager::RemainingTimeText(const CarState& car, int64_t bought) {
   const int64_t due = SaturatingAdd(bought, DeliveryTicks(car));
   const int64_t left = SaturatingAdd(due, -GameTimer::Now()) / TICKS_PER_SECOND;
-  const auto seconds =
-      static_cast<float>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
-  const auto minutes = static_cast<int64_t>(seconds / 60);
-  const auto rest = static_cast<int64_t>(std::fmod(seconds, 60.0f));
-  return engine::Format("{0}:{1:00}", minutes, rest);
+  const int64_t seconds = std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max());
+  return engine::Format("{0}:{1:00}", seconds / 60, seconds % 60);
 }
 
 engine::PrefsBatch CarManager::PurchaseRecord(const CarState& car, int64_t now) {
@@ -154,8 +153,7 @@ void CarManager::SpeedUpDelivery(const CarState& car) {
 }
 
 int64_t CarManager::SpeedUpDelivery(const CarState& car, float speedUpMinutes) {
-  const int64_t moved = SaturatingAdd(
-      GetBoughtDate(car), -Int64Of(speedUpMinutes * static_cast<float>(TICKS_PER_MINUTE)));
+  const int64_t moved = SaturatingAdd(GetBoughtDate(car), -TicksOf(speedUpMinutes));
   ExtendedPrefs::SetLong(BoughtKey(car), moved);
   return moved;
 }

@@ -94,7 +94,8 @@ class CarManager final : public engine::Component {
   static int64_t GetBoughtDate(const CarState& car);
   // Free cars always; bought ones once their delivery time has passed (strictly).
   static bool IsCarDelivered(const CarState& car);
-  // The car's delivery time in ticks, within the 64-bit range (0 for a time that is no number).
+  // The car's delivery time in ticks (formed in 32-bit floating point), within the 64-bit range;
+  // 0 for a time that is no number.
   static int64_t DeliveryTicks(const CarState& car);
   // The time left until a car bought at `bought` arrives, "{0}:{1:00}" (minutes may pass 59),
   // never below 0:00 and never beyond the 32-bit count of seconds.

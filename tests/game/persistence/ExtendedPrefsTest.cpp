@@ -13,42 +13,12 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "tests/testing/RecordingStore.h"
 
 namespace game {
 namespace {
 
-// A store that records every transaction it is handed and can refuse from the n-th one on.
-class RecordingStore final : public engine::PreferenceStore {
- public:
-  std::vector<size_t> transactions;  // entries per committed or refused write
-  int refuseFrom = -1;
-
- protected:
-  std::optional<engine::PrefValue> Read(std::string_view key) const override {
-    auto it = values_.find(std::string(key));
-    if (it == values_.end()) {
-      return std::nullopt;
-    }
-    return it->second;
-  }
-  void Write(std::span<const engine::PrefsBatch::Entry> entries) override {
-    transactions.push_back(entries.size());
-    if (refuseFrom >= 0 && static_cast<int>(transactions.size()) > refuseFrom) {
-      throw engine::PrefsWriteError("refused");
-    }
-    for (const auto& e : entries) {
-      if (e.value) {
-        values_[e.key] = *e.value;
-      } else {
-        values_.erase(e.key);
-      }
-    }
-  }
-  void Clear() override { values_.clear(); }
-
- private:
-  std::map<std::string, engine::PrefValue> values_;
-};
+using engine::testing::RecordingStore;
 
 class ExtendedPrefsTest : public ::testing::Test {
  protected:
