@@ -229,8 +229,9 @@ class CityScenario : public ::testing::Test {
 
   // On foot by the current car: its driver's door by the door's thumb (from a step back, to see
   // the handle), then the HUD's enter button; the engine runs once seated.
-  void OpenDoorAndGetIn() {
-    engine::SceneObject& body = controller->CurrentCar()->controller->Owner();
+  void OpenDoorAndGetIn() { OpenDoorAndGetIn(controller->CurrentCar()->controller->Owner()); }
+  // The same at another of the player's cars.
+  void OpenDoorAndGetIn(engine::SceneObject& body) {
     auto* doorThumb =
         body.transform.Find("DoorFL/DoorFLThumb")->Owner().GetComponent<game::ButtonThumb>();
     ASSERT_NE(doorThumb, nullptr);
@@ -239,12 +240,13 @@ class CityScenario : public ::testing::Test {
     Face(doorThumb->SelfTransform().Position());
     TapThumb(*doorThumb, "driver's door");
     Seconds(1);
-    ASSERT_TRUE(controller->CurrentCar()->behaviour->IsCarPartOpened(game::CarPartType::DOOR_FL));
-    GetIn();
+    ASSERT_TRUE(
+        body.GetComponent<game::CarBehaviour>()->IsCarPartOpened(game::CarPartType::DOOR_FL));
+    GetIn(*body.GetComponentInChildren<game::EnterExitCar>(true));
   }
   // Walks to the open driver's door and taps the walking HUD's enter button.
-  void GetIn() {
-    game::EnterExitCar& seat = *controller->CurrentCar()->enterExit;
+  void GetIn() { GetIn(*controller->CurrentCar()->enterExit); }
+  void GetIn(game::EnterExitCar& seat) {
     WalkTo(seat.getOutPosition->transform.Position(), 0.6f);
     Seconds(0.5f);
     auto* walkingHud = engine::FindComponent<game::FPSCanvas>();
