@@ -3,9 +3,12 @@
 // layer holds the player's own cars only, and every car has exactly one solid collider on a
 // masked layer. The missions' rules too: an object per mission named after its unique id, trigger
 // volumes with masks that never overlap another mission's offer, a panel that is not inside a
-// group it hides, trailers with paired sprung wheels, and hitches on the player's cars only.
+// group it hides, trailers with paired sprung wheels, and hitches on the player's cars only. The
+// dealer's too: a walker volume under every place of a car for sale, a metre or more from its
+// neighbours, an interface of its own with a delivery row per car for sale, no car for ads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -18,10 +21,16 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
+#include "game/interaction/CarCanvas.h"
+#include "game/interaction/FPSCanvas.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/missions/MissionUI.h"
+#include "game/ownership/CarManagerUI.h"
+#include "game/ownership/CarSettings.h"
+#include "game/ownership/DealerSpawnPlace.h"
+#include "game/ownership/DealerTrigger.h"
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerConnection.h"
 #include "kits/vehicle/CarController.h"
@@ -201,6 +210,64 @@ TEST_F(LayerPlanTest, EveryWheelRollsOnTheGroundAndVehiclesButNeverOnPeople) {
     }
   });
   EXPECT_GT(wheels, 0);
+}
+
+TEST_F(LayerPlanTest, DealerPlacesHaveApartWalkerVolumesAndTheInterfaceStandsAlone) {
+  engine::SceneManager::Current().LoadScene(engine::SceneManager::BuildIndexOf("City"));
+  world.Step();
+  const game::CarSettings& catalogue = *game::CarSettings::Instance();
+  int forSale = 0;
+  for (const game::CarState& car : catalogue.cars) {
+    EXPECT_NE(car.lockType, game::LockType::AD) << car.id << ": nothing sells ad cars";
+    forSale += car.lockType == game::LockType::MONEY ? 1 : 0;
+  }
+  std::vector<std::pair<std::string, engine::Bounds>> volumes;
+  for (const game::DealerSpawnPlace* place : engine::FindComponents<game::DealerSpawnPlace>()) {
+    ASSERT_TRUE(place->state) << place->Owner().Name();
+    const std::string& id = place->state->id;
+    EXPECT_NE(place->state->lockType, game::LockType::NONE) << id;
+    std::vector<game::DealerTrigger*> triggers =
+        place->Owner().GetComponentsInChildren<game::DealerTrigger>();
+    ASSERT_EQ(triggers.size(), 1u) << id;
+    const game::DealerTrigger& trigger = *triggers.front();
+    EXPECT_EQ(trigger.mask.bits, masks::PLAYER.bits) << id << ": the walker's layer";
+    EXPECT_EQ(trigger.Owner().Layer(), layers::PLACE_ZONE) << id;
+    const auto* box = trigger.Owner().GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(box && box->IsTrigger()) << id;
+    // The volume's footprint in the world, grown by half a metre: a metre between two.
+    const engine::Vector3 half = box->Size() * 0.5f;
+    engine::Vector3 low{1e9f, 0, 1e9f};
+    engine::Vector3 high{-1e9f, 0, -1e9f};
+    for (float x : {-half.x, half.x}) {
+      for (float z : {-half.z, half.z}) {
+        const engine::Vector3 corner =
+            trigger.OwnerTransform().TransformPoint(box->Center() + engine::Vector3{x, 0, z});
+        low = {std::min(low.x, corner.x), 0, std::min(low.z, corner.z)};
+        high = {std::max(high.x, corner.x), 0, std::max(high.z, corner.z)};
+      }
+    }
+    volumes.emplace_back(id, engine::Bounds{(low + high) * 0.5f,
+                                            (high - low) * 0.5f + engine::Vector3{0.5f, 1, 0.5f}});
+  }
+  EXPECT_EQ(static_cast<int>(volumes.size()), forSale);
+  for (size_t i = 0; i < volumes.size(); ++i) {
+    for (size_t j = i + 1; j < volumes.size(); ++j) {
+      EXPECT_FALSE(volumes[i].second.Intersects(volumes[j].second))
+          << volumes[i].first << " and " << volumes[j].first;
+    }
+  }
+  std::vector<game::CarManagerUI*> interfaces = engine::FindComponents<game::CarManagerUI>();
+  ASSERT_EQ(interfaces.size(), 1u) << "authored active, once";
+  const game::CarManagerUI& ui = *interfaces.front();
+  EXPECT_TRUE(ui.dialog);
+  EXPECT_GE(static_cast<int>(ui.deliveringUIs.size()), forSale);
+  for (const engine::Component* hud : std::initializer_list<const engine::Component*>{
+           engine::FindComponent<game::FPSCanvas>(true),
+           engine::FindComponent<game::CarCanvas>(true)}) {
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(ui.OwnerTransform().IsChildOf(hud->OwnerTransform()))
+        << "it must run on foot and while driving";
+  }
 }
 
 TEST_F(LayerPlanTest, TrailersPairSprungWheelsAndOnlyThePlayersCarsHaveHitches) {
