@@ -54,7 +54,8 @@ double CpuMicros() {
 }
 
 constexpr float STEP = TimeState::FIXED_STEP_SECONDS;  // one physics step per frame
-constexpr int WARM_UP_FRAMES = 60;
+// Long enough for the city to settle after loading (the pumps' hoses come to rest).
+constexpr int WARM_UP_FRAMES = 400;
 constexpr int MEASURED_FRAMES = 400;
 constexpr int RETARGET_FRAMES = 50;
 constexpr float CAR_SPEED = 8;  // m/s of the traffic agents

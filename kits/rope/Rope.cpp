@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -24,6 +25,13 @@ namespace {
 
 constexpr int MAX_SEGMENTS = 200;
 constexpr int TUBE_SIDES = 8;
+// A rope whose points all stay this close to one shape for STEPS_TO_SLEEP steps (lying ropes
+// quiver a little) sleeps; a sleeping one steps again after RECHECK_STEPS.
+constexpr float REST_SPREAD = 0.02f;
+constexpr int STEPS_TO_SLEEP = 25;
+constexpr int RECHECK_STEPS = 50;
+// A lying point still lies while its blocker is this many radii away along the contact normal.
+constexpr float LYING_REACH = 2.0f;
 
 }  // namespace
 
@@ -70,6 +78,9 @@ void Rope::Regenerate() {
     points_[static_cast<size_t>(i)] = Vector3::Lerp(a, b, static_cast<float>(i) / count);
   }
   previous_ = points_;
+  held_ = points_;
+  contacts_.assign(points_.size(), {});
+  steadySteps_ = 0;
   MakeSegments();
   PlaceSegments();
 }
@@ -101,22 +112,45 @@ void Rope::MakeSegments() {
   }
 }
 
-// Each point moved since `from` comes to rest where it would first have entered a blocker.
-void Rope::Block(const std::vector<Vector3>& from) {
+// Each point moved since `from` comes to rest where it would first have entered a blocker and
+// lies on it from then on, without swing, until nothing is under it within LYING_REACH radii.
+int Rope::Block(const std::vector<Vector3>& from) {
+  contacts_.resize(points_.size());
   if (blockers.bits == 0) {
-    return;
+    return 0;
   }
   engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+  int lying = 0;
   for (size_t i = 1; i + 1 < points_.size(); ++i) {
     const Vector3 move = points_[i] - from[i];
     const float distance = move.Length();
-    if (distance < 1e-5f) {
+    std::optional<engine::RaycastHit> hit;
+    if (distance >= 1e-5f) {
+      hit = physics.Raycast(from[i], move / distance, distance + radius, blockers,
+                            engine::QueryTriggers::IGNORE);
+    }
+    if (!hit && !(contacts_[i].normal == Vector3::Zero())) {
+      hit = physics.Raycast(points_[i], -contacts_[i].normal, radius * LYING_REACH, blockers,
+                            engine::QueryTriggers::IGNORE);
+    }
+    if (!hit) {
+      contacts_[i] = {};
       continue;
     }
-    if (auto hit = physics.Raycast(from[i], move / distance, distance + radius, blockers,
-                                   engine::QueryTriggers::IGNORE)) {
-      points_[i] = hit->point + hit->normal * radius;
-      previous_[i] = points_[i];
+    contacts_[i] = {hit->point, hit->normal};
+    points_[i] = hit->point + hit->normal * radius;
+    previous_[i] = points_[i];
+    ++lying;
+  }
+  return lying;
+}
+
+void Rope::KeepOnContacts() {
+  for (size_t i = 0; i < contacts_.size() && i < points_.size(); ++i) {
+    const Contact& c = contacts_[i];
+    const float depth = radius - Vector3::Dot(points_[i] - c.point, c.normal);
+    if (!(c.normal == Vector3::Zero()) && depth > 0) {
+      points_[i] += c.normal * depth;
     }
   }
 }
@@ -164,15 +198,53 @@ void Rope::BuildTube() {
   tube_->SetData(std::move(vertices), std::move(normals), std::move(uvs), std::move(indices));
 }
 
+bool Rope::IsSleeping() const {
+  return steadySteps_ >= STEPS_TO_SLEEP && !AnchorsMoved();
+}
+
+bool Rope::AnchorsMoved() const {
+  const engine::SceneObject* start = startAnchor.Get();
+  const engine::SceneObject* end = endAnchor.Get();
+  return (start && !(start->transform.Position() == points_.front())) ||
+         (end && !(end->transform.Position() == points_.back()));
+}
+
+float Rope::Spread() const {
+  float farthest = 0;
+  for (size_t i = 0; i < points_.size() && i < held_.size(); ++i) {
+    farthest = std::max(farthest, Vector3::Distance(points_[i], held_[i]));
+  }
+  return farthest;
+}
+
 void Rope::OnPhysicsStep() {
   if (points_.size() < 2) {
     return;
   }
-  Simulate(engine::Time::FixedDeltaTime());
+  const bool asleep = IsSleeping();
+  if (asleep && ++sleepingSteps_ < RECHECK_STEPS) {
+    return;
+  }
+  sleepingSteps_ = 0;
+  const int lying = Simulate(engine::Time::FixedDeltaTime());
+  if (held_.size() != points_.size() || Spread() > REST_SPREAD ||
+      (asleep && lying < lyingWhenAsleep_)) {
+    // Moving, or what it lay on has gone: awake, and a new shape to hold still.
+    held_ = points_;
+    steadySteps_ = 0;
+  } else if (asleep) {
+    points_ = held_;
+    previous_ = held_;
+    return;
+  } else if (++steadySteps_ == STEPS_TO_SLEEP) {
+    lyingWhenAsleep_ = lying;
+    held_ = points_;
+    previous_ = points_;
+  }
   PlaceSegments();
 }
 
-void Rope::Simulate(float dt) {
+int Rope::Simulate(float dt) {
   Vector3 step = engine::PhysicsWorld::Current().Gravity() * (dt * dt);
   size_t last = points_.size() - 1;
   const std::vector<Vector3> before = points_;
@@ -213,12 +285,13 @@ void Rope::Simulate(float dt) {
         points_[i + 1] -= fix * 0.5f;
       }
     }
+    KeepOnContacts();
   }
   points_[0] = ends[0];
   points_[last] = ends[1];
   previous_[0] = ends[0];
   previous_[last] = ends[1];
-  Block(before);
+  return Block(before);
 }
 
 void Rope::PlaceSegments() {

@@ -4,6 +4,8 @@
 // child object ("Segment i") with a capsule collider on a kinematic body; the segment objects
 // follow the rope after each step. With a material the rope is drawn as one continuous tube
 // through its points, on its own object. Regenerate rebuilds it straight between the anchors.
+// A rope that keeps its shape for half a second sleeps until an anchor moves, stepping once a
+// second to see whether what it lies on is still there.
 #pragma once
 
 #include <memory>
@@ -46,16 +48,23 @@ class Rope final : public engine::Component {
   // The segment objects, in order from the start anchor.
   std::vector<engine::SceneObject*> Segments() const;
   void SetCollidersEnabled(bool enabled);
+  bool IsSleeping() const;
 
  protected:
   void OnCreated() override;
   void OnPhysicsStep() override;
 
  private:
-  void Simulate(float dt);
+  // Returns how many points lie on a blocker.
+  int Simulate(float dt);
+  bool AnchorsMoved() const;
+  // The farthest any point is from the shape the rope last held still.
+  float Spread() const;
   void PlaceSegments();
   void MakeSegments();
-  void Block(const std::vector<engine::Vector3>& from);
+  int Block(const std::vector<engine::Vector3>& from);
+  // Keeps every point that lies on a blocker out of the blocker's surface.
+  void KeepOnContacts();
   void BuildTube();
 
   std::vector<engine::Vector3> points_;
@@ -63,6 +72,16 @@ class Rope final : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> segments_;
   std::shared_ptr<engine::Mesh> tube_;
   float segmentLength_ = 0;
+  // Where each point lies on a blocker (a surface point and its normal); a zero normal: free.
+  struct Contact {
+    engine::Vector3 point;
+    engine::Vector3 normal;
+  };
+  std::vector<Contact> contacts_;
+  std::vector<engine::Vector3> held_;  // the shape it keeps while steady
+  int steadySteps_ = 0;
+  int sleepingSteps_ = 0;
+  int lyingWhenAsleep_ = 0;
 };
 
 }  // namespace kits

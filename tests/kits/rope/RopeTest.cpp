@@ -109,6 +109,45 @@ TEST_F(RopeTest, ItFollowsItsEndsAndItsSegmentObjectsFollowIt) {
   EXPECT_NEAR(hose.Points()[hose.Points().size() / 2].y, 2, 0.05f);
 }
 
+TEST_F(RopeTest, AtRestItSleepsUntilAnAnchorMoves) {
+  hose.length = 6;
+  Attach();
+  Steps(300);
+  ASSERT_TRUE(hose.IsSleeping());
+  std::vector<engine::SceneObject*> segments = hose.Segments();
+  std::vector<uint64_t> versions;
+  for (engine::SceneObject* s : segments) {
+    versions.push_back(s->transform.PoseVersion());
+  }
+  const std::vector<Vector3> rest = hose.Points();
+  Steps(120);  // past its look once a second
+  EXPECT_EQ(hose.Points(), rest);
+  for (size_t i = 0; i < segments.size(); ++i) {
+    EXPECT_EQ(segments[i]->transform.PoseVersion(), versions[i]) << "segment " << i;
+  }
+  pistol.transform.SetPosition({3, 1.5f, 0.5f});
+  Steps(1);
+  EXPECT_FALSE(hose.IsSleeping());
+  EXPECT_EQ(hose.Points().back(), pistol.transform.Position());
+  EXPECT_NE(segments.back()->transform.PoseVersion(), versions.back());
+}
+
+TEST_F(RopeTest, ASleepingRopeLyingOnABlockerFallsOnceItIsTakenAway) {
+  auto& box = world.Create("Box");
+  box.transform.SetPosition({2, 1.5f, 0});
+  box.AddComponent<engine::BoxCollider>().SetSize({6, 0.2f, 6});
+  box.SetLayer(3);
+  hose.blockers = engine::LayerMask::Of(3);
+  hose.length = 6;
+  Attach();
+  Steps(300);
+  ASSERT_TRUE(hose.IsSleeping());
+  EXPECT_GT(hose.Points()[hose.Points().size() / 2].y, 1.5f);
+  box.SetActive(false);
+  Steps(120);
+  EXPECT_LT(hose.Points()[hose.Points().size() / 2].y, 1.0f) << "it fell within a second or so";
+}
+
 TEST_F(RopeTest, ItsSegmentCollidersCanBeFeltAndSwitchedOff) {
   Attach();
   Steps(2);
