@@ -210,7 +210,10 @@ struct CityFrameBaseline::State {
     copy->setFriction(source.getFriction());
     copy->setRestitution(source.getRestitution());
     copy->setUserPointer(entry.get());
-    copy->forceActivationState(source.getActivationState());
+    // Fixed geometry sleeps, as Bullet puts its own static bodies: its bounds are not redone
+    // each step.
+    const bool fixed = source.isStaticObject() && !(from && from->owner);
+    copy->forceActivationState(fixed ? ISLAND_SLEEPING : source.getActivationState());
     copy->setInterpolationWorldTransform(source.getWorldTransform());
     if (auto* body = btRigidBody::upcast(copy.get())) {
       world.addRigidBody(body, 1, -1);
