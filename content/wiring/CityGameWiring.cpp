@@ -4,11 +4,13 @@
 #include "content/parts/UiParts.h"
 #include "content/templates/CarTemplates.h"
 #include "content/templates/PropTemplates.h"
+#include "content/ui/HudParts.h"
 #include "content/wiring/CityCarsSetup.h"
 #include "content/wiring/CityMissionsSetup.h"
 #include "content/wiring/CityRaceSetup.h"
 #include "engine/core/Log.h"
 #include "game/city/CityPlace.h"
+#include "game/online/NetworkUtility.h"
 #include "game/ownership/CarSettings.h"
 
 namespace content {
@@ -94,6 +96,9 @@ void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
   cars.cashierTemplate = std::string(PEDESTRIAN_TEMPLATE);
   game::CityCarsSetup::Wire(scene, cars, UiKit());
   DealerPlaces(scene, layout);
+  // Online rows and name tags ask it for pictures; nobody has one of their own.
+  engine::SceneObject& network = scene.CreateObject("NetworkUtility");
+  network.AddComponent<game::NetworkUtility>().imagePlaceholder = HudSprite(HudIcon::AVATAR, true);
   WireMissions(scene, layout);
 }
 

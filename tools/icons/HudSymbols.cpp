@@ -225,6 +225,9 @@ Symbol Draw(HudIcon icon) {
       s.Add(Polygon({{26, 14}, {118, 64}, {26, 114}}))
           .Erase(Polygon({{26, 14}, {52, 64}, {26, 114}}));
       return s;
+    case HudIcon::AVATAR:
+      s.Add(Disc(64, 42, 25)).Add(Disc(64, 118, 46)).Erase(Box(0, 108, 128, 200));
+      return s;
   }
   return s;
 }

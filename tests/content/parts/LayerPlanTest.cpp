@@ -16,17 +16,28 @@
 #include "content/parts/Layers.h"
 #include "content/templates/CarModels.h"
 #include "content/templates/CarTemplates.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Bounds.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/EmitRenderer.h"
+#include "game/core/StreetLightFlare.h"
+#include "game/core/StreetLightsController.h"
+#include "game/core/Sun.h"
 #include "game/interaction/CarCanvas.h"
 #include "game/interaction/FPSCanvas.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/missions/MissionUI.h"
+#include "game/online/NetworkAudioSource.h"
+#include "game/online/NetworkSun.h"
+#include "game/online/NetworkUtility.h"
 #include "game/ownership/CarManagerUI.h"
 #include "game/ownership/CarSettings.h"
 #include "game/ownership/DealerSpawnPlace.h"
@@ -198,6 +209,63 @@ TEST_F(LayerPlanTest, MissionsHaveUniqueIdsNamedObjectsAndMaskedTriggerVolumes) 
           << "the panel hides itself with " << g->Owner().Name();
     }
   }
+}
+
+// The sun turns at a finite speed and its curves divide by nothing; nothing glows white by day;
+// every flare has a bulb above it and fades over a distance; the street lights' subtree, which
+// is switched off by day, holds no collider; glowing renderers are authored active; the shared
+// sun is active offline and observed; each shared sound has one source to itself.
+TEST_F(LayerPlanTest, DayNightAndSyncComponentsAreAuthoredToWork) {
+  int suns = 0, utilities = 0;
+  ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
+    bool scene = what.starts_with("scene ");
+    for (const game::Sun* sun : root.GetComponentsInChildren<game::Sun>(true)) {
+      ++suns;
+      EXPECT_GT(sun->dayDuration, 0) << what;
+      EXPECT_GT(sun->nightDuration, 0) << what;
+      EXPECT_LT(sun->minPoint, 1) << what;
+      EXPECT_LT(sun->minAmbientPoint, 1) << what;
+      ASSERT_FALSE(sun->emissionGradient.ColorKeys().empty()) << what;
+      EXPECT_EQ(sun->emissionGradient.Evaluate(1), engine::Color::Black()) << what;
+      const auto* shared = sun->Owner().GetComponent<game::NetworkSun>();
+      ASSERT_TRUE(shared) << what << ": the sun is not shared online";
+      EXPECT_TRUE(shared->type == game::ObjectType::LocalOnly ||
+                  shared->type == game::ObjectType::OnlySelf)
+          << what << ": a shared sun of this type is off for the whole scene";
+      const auto* identity = sun->Owner().GetComponent<engine::NetworkIdentity>();
+      ASSERT_TRUE(identity) << what;
+      EXPECT_TRUE(identity->IsSceneView()) << what;
+      const auto& observed = identity->Observed();
+      EXPECT_TRUE(std::any_of(observed.begin(), observed.end(),
+                              [&](const auto& r) { return r.Get() == shared; }))
+          << what << ": the sun's identity does not observe it";
+    }
+    for (const game::StreetLightFlare* flare :
+         root.GetComponentsInChildren<game::StreetLightFlare>(true)) {
+      EXPECT_GT(flare->maxDistance, 0) << what;
+      EXPECT_TRUE(flare->Owner().GetComponent<engine::LensFlare>()) << what;
+      EXPECT_TRUE(flare->Owner().GetComponentInParent<engine::Renderer>(true))
+          << what << ": a flare with no bulb above it never shines";
+    }
+    for (const game::StreetLightsController* lights :
+         root.GetComponentsInChildren<game::StreetLightsController>(true)) {
+      EXPECT_TRUE(lights->Owner().GetComponentsInChildren<engine::Collider>(true).empty())
+          << what << ": colliders under the street lights vanish by day";
+    }
+    for (const game::EmitRenderer* emit : root.GetComponentsInChildren<game::EmitRenderer>(true)) {
+      EXPECT_TRUE(emit->Material()) << what << " " << emit->Owner().Name();
+      if (scene) {
+        EXPECT_TRUE(emit->Owner().ActiveInHierarchy()) << what << ": never glows";
+      }
+    }
+    for (const game::NetworkAudioSource* sound :
+         root.GetComponentsInChildren<game::NetworkAudioSource>(true)) {
+      EXPECT_EQ(sound->Owner().GetComponents<engine::AudioSource>().size(), 1u) << what;
+    }
+    utilities += static_cast<int>(root.GetComponentsInChildren<game::NetworkUtility>(true).size());
+  });
+  EXPECT_GE(suns, 1);
+  EXPECT_EQ(utilities, 1);
 }
 
 TEST_F(LayerPlanTest, EveryWheelRollsOnTheGroundAndVehiclesButNeverOnPeople) {

@@ -40,6 +40,12 @@
 #include "game/missions/MissionUI.h"
 #include "game/missions/StealingATM.h"
 #include "game/missions/TimedMission.h"
+#include "game/online/BillboardObject.h"
+#include "game/online/NetworkAudioSource.h"
+#include "game/online/NetworkObject.h"
+#include "game/online/NetworkSun.h"
+#include "game/online/NetworkTrigger.h"
+#include "game/online/NetworkUtility.h"
 #include "game/ownership/CarManager.h"
 #include "game/ownership/GasStation.h"
 #include "game/ownership/GasStationPaymentDialog.h"
@@ -211,7 +217,8 @@ using Listed = ::testing::Types<
     GameController, CarCanvas, InteractiveCanvas, InteractiveThumb, InteractiveToggleThumb,
     InteractiveTransformOpener, MusicPlayer, PlayerBehaviour, Bankomat, MissionHuman,
     MissionTrigger, MissionUI, StealingATM, CarManager, GasStation, Trailer,
-    TrailerInteractiveThumb>;
+    TrailerInteractiveThumb, NetworkObject, NetworkSun, NetworkAudioSource, BillboardObject,
+    NetworkTrigger, NetworkUtility>;
 TYPED_TEST_SUITE(TemplateFieldsTest, Listed);
 
 TYPED_TEST(TemplateFieldsTest, ATemplateCopyKeepsEveryListedField) {

@@ -6,12 +6,14 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameTimer.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/ProcessState.h"
+#include "game/core/Sun.h"
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/persistence/ExtendedPrefs.h"
@@ -190,6 +192,32 @@ TEST_F(MissionTest, WithoutPanelCarOrSunAMissionRunsAndLogsEachAbsenceOnce) {
   EXPECT_EQ(panelLines, 1);
   EXPECT_TRUE(lines.Contains("Mission [bare] : no current car, skipped"));
   EXPECT_TRUE(lines.Contains("Mission [bare] : no sun, skipped"));
+}
+
+// Two missions' day times overlap as the sun's freezes do: each end gives back its own, and the
+// cycle comes back at the rotation the first found, turning as before.
+TEST_F(MissionTest, DayTimeFreezesTheSunForTheRunAndTheEndGivesItBack) {
+  engine::SceneObject& light = world.Create("Sun");
+  light.transform.SetRotation(engine::Quaternion::Euler(40, 0, 0));
+  Sun& sun = light.AddComponent<Sun>();
+  RecordingMission& night = Add("night");
+  night.applyDayTime = true;
+  night.dayTime = Mission::DayTime::NIGHT;
+  RecordingMission& morning = Add("morning");
+  morning.applyDayTime = true;
+  morning.dayTime = Mission::DayTime::MORNING;
+  night.StartMission();
+  EXPECT_NEAR(sun.Height(), 0, 1e-4f);
+  EXPECT_FALSE(sun.Enabled());
+  EXPECT_NEAR(night.originSunRotation.EulerAngles().x, 40, 0.01f);
+  morning.StartMission();
+  EXPECT_TRUE(sun.IsLightsEnabled()) << "a morning mission's lamps are on (h below 0.3)";
+  night.FinishMission(true);
+  EXPECT_NEAR(sun.OwnerTransform().Rotation().EulerAngles().x, 9, 0.01f);
+  EXPECT_FALSE(sun.Enabled());
+  morning.Owner().SetActive(false);  // disabled while running: its freeze goes too
+  EXPECT_TRUE(sun.Enabled());
+  EXPECT_NEAR(sun.OwnerTransform().Rotation().EulerAngles().x, 40, 0.01f);
 }
 
 TEST_F(MissionTest, OwnedObjectsFollowTheStateEvenWhenAuthoredInactive) {
