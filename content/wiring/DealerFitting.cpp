@@ -96,6 +96,14 @@ DealerCarDialogUI& Dialog(SceneObject& root, CarManagerUI& ui) {
   const engine::RectLayout action = Anchored({0, 0}, {200, 54}, {320, 42});
   dialog.buyButton = &content::AddButton(face, "Buy", action, DealerFitting::BUY_TEXT);
   dialog.speedUpButton = &content::AddButton(face, "SpeedUp", action, DealerFitting::SPEED_UP_TEXT);
+  // Longer captions ("Faster delivery") stay on one line, shrunk into the button.
+  for (engine::Button* button : {dialog.buyButton.Get(), dialog.speedUpButton.Get()}) {
+    if (engine::Text* label = button->Owner().GetComponentInChildren<engine::Text>(true)) {
+      label->fontSize = 27;
+      label->bestFit = true;
+      label->horizontalOverflow = engine::HorizontalWrapMode::OVERFLOW;
+    }
+  }
   dialog.speedUpButton->onClick.AddPersistentListener(Ref<DealerCarDialogUI>(&dialog),
                                                       &DealerCarDialogUI::OnSpeedUpClick);
   engine::Button& close = content::AddButton(face, "Close", Anchored({1, 0}, {120, 54}, {-76, 42}),
