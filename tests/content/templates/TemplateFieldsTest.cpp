@@ -46,7 +46,10 @@
 #include "game/online/NetworkSun.h"
 #include "game/online/NetworkTrigger.h"
 #include "game/online/NetworkUtility.h"
+#include "game/ownership/CarDeliveringUI.h"
 #include "game/ownership/CarManager.h"
+#include "game/ownership/DealerCarDialogUI.h"
+#include "game/ownership/DealerTrigger.h"
 #include "game/ownership/GasStation.h"
 #include "game/ownership/GasStationPaymentDialog.h"
 #include "game/ownership/Trailer.h"
@@ -216,9 +219,9 @@ using Listed = ::testing::Types<
     // game
     GameController, CarCanvas, InteractiveCanvas, InteractiveThumb, InteractiveToggleThumb,
     InteractiveTransformOpener, MusicPlayer, PlayerBehaviour, Bankomat, MissionHuman,
-    MissionTrigger, MissionUI, StealingATM, CarManager, GasStation, Trailer,
-    TrailerInteractiveThumb, NetworkObject, NetworkSun, NetworkAudioSource, BillboardObject,
-    NetworkTrigger, NetworkUtility>;
+    MissionTrigger, MissionUI, StealingATM, CarManager, CarDeliveringUI, DealerCarDialogUI,
+    DealerTrigger, GasStation, Trailer, TrailerInteractiveThumb, NetworkObject, NetworkSun,
+    NetworkAudioSource, BillboardObject, NetworkTrigger, NetworkUtility>;
 TYPED_TEST_SUITE(TemplateFieldsTest, Listed);
 
 TYPED_TEST(TemplateFieldsTest, ATemplateCopyKeepsEveryListedField) {
