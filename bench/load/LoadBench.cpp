@@ -11,8 +11,9 @@
 // prints crashes, lost calls and the server's memory growth.
 // With --processes, instead: one and then two citydrive-server processes sharing a room
 // directory on a throwaway redis-server, each pinned to a core of its own, the bots on the other
-// cores; prints the players each holds with every message delivered and the server-added p99 at
-// most 1 ms, and the ratio of two to one.
+// cores, following the servers' redirects as the game's client does; prints the players each
+// holds with every message delivered and the server-added p99 at most 1 ms (searched: counts
+// rising, then halving the gap to the first that fails), and the ratio of two to one.
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -24,8 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +59,8 @@ constexpr int ACTOR_SLOTS = 4096;  // actor numbers grow with every join
 constexpr double CHURN_STAY_SECONDS = 0.5;
 constexpr int64_t IP_UDP_HEADER_BYTES = 28;
 constexpr double DRAIN_SECONDS = 0.5;  // for the window's last messages to arrive
+constexpr int64_t FIRST_RECORD_DELAY_NS = 100'000'000;
+constexpr int64_t RETRY_DELAY_NS = 50'000'000;
 
 double ThreadCpuSeconds(pthread_t thread) {
   clockid_t id;
@@ -67,6 +74,52 @@ double ThreadCpuSeconds(pthread_t thread) {
 int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
       .count();
+}
+
+// Datagrams the kernel dropped for a full receive buffer, over every UDP socket of the machine.
+int64_t UdpReceiveBufferDrops() {
+  std::ifstream snmp("/proc/net/snmp");
+  std::string line;
+  std::vector<std::string> names;
+  while (std::getline(snmp, line)) {
+    if (line.rfind("Udp: ", 0) != 0) {
+      continue;
+    }
+    std::istringstream fields(line.substr(5));
+    std::vector<std::string> row{std::istream_iterator<std::string>(fields), {}};
+    if (names.empty()) {
+      names = row;
+      continue;
+    }
+    auto at = std::find(names.begin(), names.end(), "RcvbufErrors");
+    size_t index = static_cast<size_t>(at - names.begin());
+    return index < row.size() ? std::atoll(row[index].c_str()) : 0;
+  }
+  return 0;
+}
+
+// The bench's own threads keep off the servers' two cores (0 and 1) where the machine has room.
+bool SeparateCores() {
+  return std::thread::hardware_concurrency() >= 4;
+}
+
+cpu_set_t Cores(int firstCore, int lastCore) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int core = firstCore; core <= lastCore; ++core) {
+    CPU_SET(core, &set);
+  }
+  return set;
+}
+
+void PinThread(pthread_t thread, int firstCore, int lastCore) {
+  cpu_set_t set = Cores(firstCore, lastCore);
+  pthread_setaffinity_np(thread, sizeof(set), &set);
+}
+
+void PinProcess(pid_t pid, int core) {
+  cpu_set_t set = Cores(core, core);
+  sched_setaffinity(pid, sizeof(set), &set);
 }
 
 enum class Mode { SERVER, RELAY };
@@ -88,6 +141,8 @@ struct Bot {
   int32_t tick = 0;
   int64_t nextSendNs = 0;
   int64_t leaveAtNs = 0;  // churners
+  int64_t retryAtNs = 0;  // after a refused room request
+  bool greeted = false;
   int64_t sent[TICK_SLOTS] = {};
 };
 
@@ -119,6 +174,7 @@ struct Shared {
   std::atomic<int64_t> wireBytesDown{0};
   std::atomic<int64_t> joins{0};    // churners' joins in the window
   std::atomic<int> disconnects{0};  // connections the server or a timeout ended
+  std::atomic<int> redirects{0};
   std::mutex samplesMutex;
   std::vector<double> latencyUs;
 };
@@ -215,8 +271,17 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
         tick = call->args.empty() ? 0 : call->args[0].AsInt();
       } else if (std::get_if<wire::Welcome>(&m)) {
         bot->phase = Bot::Phase::ON_MASTER;
-        if (++shared.greeted == shared.players) {
+        if (!bot->greeted && ++shared.greeted == shared.players) {
           shared.allGreetedNs = NowNs();
+        }
+        bot->greeted = true;
+      } else if (auto* redirect = std::get_if<wire::Redirect>(&m)) {
+        // As the game's client does: connect there and ask again for the same room.
+        bot->phase = Bot::Phase::CONNECTING;
+        shared.redirects++;
+        if (!fleet.Reconnect(bot->connection, redirect->host,
+                             static_cast<uint16_t>(redirect->port))) {
+          shared.disconnects++;
         }
       } else if (auto* joined = std::get_if<wire::Joined>(&m)) {
         bot->actor = joined->localActor;
@@ -237,12 +302,14 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
         shared.roomOpen[bot->room] = true;
         int32_t view = bot->actor * VIEWS_PER_ACTOR + 1;
         Send(fleet, *bot, wire::Encode(wire::Instantiate{{"Car", {view}, {}, {}, 0, {}}}), true);
-        bot->nextSendNs = now + (bot->global * 7919LL) % period;
+        // The records go on another channel: they start once the instantiation is surely in.
+        bot->nextSendNs = now + FIRST_RECORD_DELAY_NS + (bot->global * 7919LL) % period;
         shared.ready++;
       } else if (std::get_if<wire::Left>(&m)) {
         bot->phase = Bot::Phase::ON_MASTER;  // and in again
       } else if (std::get_if<wire::OperationFailed>(&m)) {
-        bot->phase = Bot::Phase::ON_MASTER;  // try again
+        bot->phase = Bot::Phase::ON_MASTER;  // try again soon, not at once
+        bot->retryAtNs = now + RETRY_DELAY_NS;
       }
       if (!bot->churner && senderBot >= 0 && senderBot < shared.streamers &&
           InWindow(shared, senderBot, tick)) {
@@ -271,7 +338,7 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
       if (bot.churner && bot.phase == Bot::Phase::READY && now >= bot.leaveAtNs) {
         Send(fleet, bot, wire::Encode(wire::LeaveRoom{}), true);
         bot.phase = Bot::Phase::LEAVING;
-      } else if (bot.phase == Bot::Phase::ON_MASTER) {
+      } else if (bot.phase == Bot::Phase::ON_MASTER && now >= bot.retryAtNs) {
         // A second for the servers' listings to show every connection.
         bool creator = !bot.churner && bot.global % ROOM_SIZE == 0 &&
                        (!shared.binary ||
@@ -331,6 +398,7 @@ struct Result {
   double bytesPerPlayer = 0;
   double cpuPerMessageUs = 0;
   double serverP50 = 0, serverP99 = 0;  // added inside the server
+  int64_t udpDrops = 0;                 // machine-wide, in the window and its drain
 };
 
 // Rooms of bots, churners included in server runs; returns the number of rooms.
@@ -386,6 +454,18 @@ std::vector<std::thread> StartBots(Shared& shared, int rooms, int botThreads,
   return bots;
 }
 
+void PrintPhases(const char* run, const Shared& shared) {
+  int phases[6] = {};
+  for (const Bot& bot : shared.bots) {
+    ++phases[static_cast<int>(bot.phase)];
+  }
+  std::printf(
+      "%s: bots by phase: connecting %d, greeting %d, on master %d, joining %d, ready %d, "
+      "leaving %d; connections ended %d\n",
+      run, phases[0], phases[1], phases[2], phases[3], phases[4], phases[5],
+      shared.disconnects.load());
+}
+
 bool WaitReady(const Shared& shared, double seconds) {
   auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   while (shared.ready < shared.players && Clock::now() < deadline) {
@@ -421,11 +501,15 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     serverThread = std::thread([&] { relay.Run(stopServer); });
   }
 
+  if (SeparateCores()) {
+    PinThread(serverThread.native_handle(), 0, 0);
+  }
   std::vector<std::thread> bots = StartBots(shared, rooms, botThreads, {shared.port});
 
   Result result;
   if (WaitReady(shared, 30)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int64_t dropsStart = UdpReceiveBufferDrops();
     double cpuStart = ThreadCpuSeconds(serverThread.native_handle());
     auto wallStart = Clock::now();
     shared.measuring = true;
@@ -440,6 +524,7 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     double cpu = ThreadCpuSeconds(serverThread.native_handle()) - cpuStart;
     std::this_thread::sleep_for(std::chrono::duration<double>(DRAIN_SECONDS));
+    result.udpDrops = UdpReceiveBufferDrops() - dropsStart;
     result.ok = true;
     result.cpuShare = cpu / wall;
     result.bytesPerPlayer = static_cast<double>(shared.wireBytesDown) / wall / shared.players;
@@ -509,17 +594,7 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
     t.join();
   }
   crashed = crashed || !server.Alive();
-  {
-    int phases[6] = {};
-    for (const Bot& bot : shared.bots) {
-      ++phases[static_cast<int>(bot.phase)];
-    }
-    std::printf(
-        "soak: bots by phase: connecting %d, greeting %d, on master %d, joining %d, ready %d, "
-        "leaving %d; connections ended %d\n",
-        phases[0], phases[1], phases[2], phases[3], phases[4], phases[5],
-        shared.disconnects.load());
-  }
+  PrintPhases("soak", shared);
   LossyRelay::Counts line = relay.Totals();
   relay.Stop();
   int status = server.Stop();
@@ -545,15 +620,6 @@ bool RunSoak(const std::string& serverBinary, int players, int rate, double seco
   return joined && !crashed && lost == 0 && shared.expected > 0 && growth < 5;
 }
 
-void PinTo(pid_t pid, int firstCore, int lastCore) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  for (int core = firstCore; core <= lastCore; ++core) {
-    CPU_SET(core, &set);
-  }
-  sched_setaffinity(pid, sizeof(set), &set);
-}
-
 struct ProcessesResult {
   bool ok = false;
   int64_t expected = 0;
@@ -561,6 +627,8 @@ struct ProcessesResult {
   double p99 = 0;            // bots' latency
   double worstAddedP99 = 0;  // the worst server's own share
   double worstCpuShare = 0;  // of the one core each process has
+  int64_t udpDrops = 0;      // machine-wide, in the window and its drain
+  int redirects = 0;
 };
 
 // `processes` server binaries on cores 0.., sharing the directory at `redisUrl`; rooms are spread
@@ -583,13 +651,14 @@ ProcessesResult RunProcesses(const std::string& binary, const std::string& redis
     if (servers.back()->Port() == 0) {
       return {};
     }
-    PinTo(servers.back()->Pid(), i, i);
+    PinProcess(servers.back()->Pid(), i);
     ports.push_back(servers.back()->Port());
   }
   std::vector<std::thread> bots = StartBots(shared, rooms, botThreads, ports);
   ProcessesResult result;
   if (WaitReady(shared, 60)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int64_t dropsStart = UdpReceiveBufferDrops();
     std::vector<double> cpuStart;
     for (auto& server : servers) {
       cpuStart.push_back(server->CpuSeconds());
@@ -606,9 +675,13 @@ ProcessesResult RunProcesses(const std::string& binary, const std::string& redis
           std::max(result.worstCpuShare, (servers[i]->CpuSeconds() - cpuStart[i]) / wall);
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(DRAIN_SECONDS));
+    result.udpDrops = UdpReceiveBufferDrops() - dropsStart;
     result.ok = true;
     result.expected = shared.expected;
     result.delivered = shared.delivered;
+    result.redirects = shared.redirects;
+  } else {
+    PrintPhases("processes", shared);
   }
   shared.stop = true;
   for (auto& t : bots) {
@@ -630,26 +703,56 @@ ProcessesResult RunProcesses(const std::string& binary, const std::string& redis
   return result;
 }
 
+// The most players a setup holds: `counts` are tried rising until one fails, then the gap between
+// the last that held and the first that failed is halved down to a room or 5%.
+int SearchHeld(const std::vector<int>& counts, const std::function<bool(int)>& holds) {
+  int held = 0;
+  int failed = 0;
+  for (int count : counts) {
+    if (!holds(count)) {
+      failed = count;
+      break;
+    }
+    held = count;
+  }
+  while (failed > 0) {
+    int step = std::max(ROOM_SIZE, held / 20);
+    int middle = (held + failed) / 2 / ROOM_SIZE * ROOM_SIZE;
+    if (failed - held <= step || middle <= held) {
+      break;
+    }
+    (holds(middle) ? held : failed) = middle;
+  }
+  return held;
+}
+
 // One process against two: the most players each holds, every message delivered and the
-// server-added p99 at most 1 ms; true when two hold at least 1.8 times what one holds.
+// server-added p99 at most 1 ms; true when two hold at least 1.8 times what one holds. Two
+// processes are tried at twice each count.
 bool RunScaleOut(const std::vector<int>& playerCounts, int rate, double seconds, int botThreads) {
+  unsigned cores = std::thread::hardware_concurrency();
+  if (!SeparateCores()) {
+    std::printf("processes: needs 4 cores (2 for the servers, the rest for the bots)\n");
+    return false;
+  }
   citydrive::RedisProcess redis(CITYDRIVE_REDIS_SERVER);
   if (!redis.Start()) {
     std::printf("processes: needs redis-server (scripts/setup installs it)\n");
     return false;
   }
-  unsigned cores = std::thread::hardware_concurrency();
-  if (cores < 4) {
-    std::printf("processes: needs 4 cores (2 for the servers, the rest for the bots)\n");
-    return false;
-  }
-  // The servers have cores 0 and 1; the bots run on the others.
-  PinTo(0, 2, static_cast<int>(cores) - 1);
-  std::printf("%9s %7s | %9s %7s %8s %9s %8s | %s\n", "processes", "players", "delivered", "lost",
-              "p99 us", "added99", "max cpu", "holds");
+  std::printf(
+      "Servers on cores 0 and 1, bots and redis on cores 2-%u. udp drops: datagrams the kernel "
+      "dropped for a full receive buffer, machine-wide (other work's included).\n",
+      cores - 1);
+  std::printf("%9s %7s | %9s %7s %8s %9s %8s %9s %9s | %s\n", "processes", "players", "delivered",
+              "lost", "p99 us", "added99", "max cpu", "redirects", "udp drops", "holds");
   int held[3] = {0, 0, 0};
   for (int processes : {1, 2}) {
+    std::vector<int> counts;
     for (int players : playerCounts) {
+      counts.push_back(players * processes);
+    }
+    held[processes] = SearchHeld(counts, [&](int players) {
       ProcessesResult r = RunProcesses(CITYDRIVE_SERVER_BINARY, redis.Url(), processes, players,
                                        rate, seconds, botThreads);
       int64_t lost = r.expected - r.delivered;
@@ -657,20 +760,19 @@ bool RunScaleOut(const std::vector<int>& playerCounts, int rate, double seconds,
       if (!r.ok) {
         std::printf("%9d %7d | bots could not all join\n", processes, players);
       } else {
-        std::printf("%9d %7d | %9lld %7lld %8.0f %9.1f %7.1f%% | %s\n", processes, players,
-                    static_cast<long long>(r.delivered), static_cast<long long>(lost), r.p99,
-                    r.worstAddedP99, r.worstCpuShare * 100, pass ? "yes" : "no");
+        std::printf("%9d %7d | %9lld %7lld %8.0f %9.1f %7.1f%% %9d %9lld | %s\n", processes,
+                    players, static_cast<long long>(r.delivered), static_cast<long long>(lost),
+                    r.p99, r.worstAddedP99, r.worstCpuShare * 100, r.redirects,
+                    static_cast<long long>(r.udpDrops), pass ? "yes" : "no");
       }
       std::fflush(stdout);
-      if (pass) {
-        held[processes] = players;
-      }
-    }
+      return pass;
+    });
   }
   double ratio = held[1] > 0 ? static_cast<double>(held[2]) / held[1] : 0;
   std::printf(
       "rate %d: one process holds %d players, two hold %d: %.2fx (goal 1.8x; every message "
-      "delivered, server-added p99 <= 1 ms; largest count tried)\n",
+      "delivered, server-added p99 <= 1 ms)\n",
       rate, held[1], held[2], ratio);
   return ratio >= 1.8;
 }
@@ -695,10 +797,15 @@ int main(int argc, char** argv) {
   bool processes = false;
   app.add_flag("--processes", processes,
                "instead: one and then two server binaries sharing a Redis room directory, one core "
-               "each, at the first of --rates, over the --players counts (rising)");
+               "each, at the first of --rates: --players counts per process, tried rising, the "
+               "gap to the first that fails halved");
   CLI11_PARSE(app, argc, argv);
 
   Log::SetConsoleEnabled(false);
+  if (SeparateCores()) {
+    // Every thread and child started from here on inherits this; servers are pinned apart.
+    PinThread(pthread_self(), 2, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+  }
   if (processes) {
     return RunScaleOut(playerCounts, rates.front(), seconds, botThreads) ? 0 : 1;
   }

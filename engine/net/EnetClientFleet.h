@@ -33,6 +33,9 @@ class EnetClientFleet {
   // Opens the host and starts `connections` connections to `host`:`port`; false when the host
   // cannot be made or a connection cannot start. Only once per fleet.
   bool Connect(const std::string& host, uint16_t port, int connections);
+  // Moves the connection to `host`:`port` (a redirect): the old one is closed, the new one keeps
+  // its number and reports CONNECTED when it is up. False when it cannot start.
+  bool Reconnect(int connection, const std::string& host, uint16_t port);
   // Hands every event waiting to `onEvent`, without waiting for more.
   void Poll(const std::function<void(const Event&)>& onEvent);
   // Queues the bytes on the connection's channel for `delivery`; sent at the next flush or poll.

@@ -12,6 +12,13 @@
 #include "engine/net/EnetSupport.h"
 
 namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// How long the packets of one read are handled before what they caused is sent.
+constexpr auto MAX_SLICE_TIME = std::chrono::microseconds(200);
+
+}  // namespace
 
 struct EnetServerHost::Impl final : ServerLink {
   explicit Impl(ServerSettings settings)
@@ -42,6 +49,7 @@ struct EnetServerHost::Impl final : ServerLink {
           nextId = 1;
         }
         event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+        enet_support::KeepEveryUnreliablePacket(event.peer);
         peers[id] = event.peer;
         server.Accept(id, enet_support::HostText(event.peer->address));
         break;
@@ -119,6 +127,8 @@ struct EnetServerHost::Impl final : ServerLink {
   ENetHost* host = nullptr;
   std::unordered_map<ClientId, ENetPeer*> peers;
   std::chrono::steady_clock::time_point nextQueueCheck{};
+  std::chrono::steady_clock::time_point readTime{};
+  int64_t batchReceived = 0;
   ClientId nextId = 1;
 };
 
@@ -147,6 +157,7 @@ bool EnetServerHost::Start(const std::string& bindAddress, uint16_t port) {
     Log::Error("net server: cannot bind " + bindAddress + ":" + std::to_string(port));
     return false;
   }
+  enet_support::UseBusySocketBuffers(host);
   host->maximumPacketSize = 2 * limits.maxPacketBytes;
   host->maximumWaitingData = limits.maxWaitingBytes;
   // One past the cap reaches the core, which answers it with a refusal and a cause.
@@ -172,18 +183,19 @@ void EnetServerHost::Service(int timeoutMs) {
   if (!host) {
     return;
   }
-  using Clock = std::chrono::steady_clock;
   ENetEvent event;
-  bool measure = impl_->measureDelay;
-  Clock::time_point batchStart;
   int result = enet_host_service(host, &event, static_cast<enet_uint32>(std::max(0, timeoutMs)));
-  if (measure) {
-    batchStart = Clock::now();
-  }
-  int64_t received = 0;
+  impl_->readTime = Clock::now();
+  Clock::time_point sliceStart = impl_->readTime;
   while (result > 0) {
-    received += event.type == ENET_EVENT_TYPE_RECEIVE;
+    impl_->batchReceived += event.type == ENET_EVENT_TYPE_RECEIVE;
     impl_->Handle(event);
+    // A read brings in up to 256 datagrams; their answers go out in slices, so the first of them
+    // does not wait for the last to be handled.
+    if (Clock::time_point now = Clock::now(); now - sliceStart >= MAX_SLICE_TIME) {
+      Flush();
+      sliceStart = now;
+    }
     // Drains what that read brought in without a send pass over every peer per event.
     result = enet_host_check_events(host, &event);
   }
@@ -193,15 +205,21 @@ void EnetServerHost::Service(int timeoutMs) {
     impl_->nextQueueCheck = Clock::now() + std::chrono::milliseconds(100);
     impl_->CutStalled();
   }
-  enet_host_flush(host);
-  if (measure && received > 0) {
-    // Every packet of the batch waits for the same flush.
-    double us = std::chrono::duration<double, std::micro>(Clock::now() - batchStart).count();
-    impl_->delays[Impl::Bucket(us)] += received;
-    impl_->measured += received;
-  }
+  Flush();
   // After the flush: the batch's answers never wait for the directory.
   impl_->server.Heartbeat();
+}
+
+void EnetServerHost::Flush() {
+  enet_host_flush(impl_->host);
+  Clock::time_point now = Clock::now();
+  if (impl_->measureDelay && impl_->batchReceived > 0) {
+    // Every packet of the slice waits from its read to this flush.
+    double us = std::chrono::duration<double, std::micro>(now - impl_->readTime).count();
+    impl_->delays[Impl::Bucket(us)] += impl_->batchReceived;
+    impl_->measured += impl_->batchReceived;
+  }
+  impl_->batchReceived = 0;
 }
 
 void EnetServerHost::MeasureDelay(bool on) {

@@ -34,7 +34,8 @@ class EnetServerHost {
   RoomServer& Server();
 
   // What the server adds to a packet's way: from reading its batch off the socket to the
-  // answers it caused leaving in the flush that ends the batch. Off by default; may be switched
+  // answers it caused leaving in the next flush (every 200 microseconds of handling, and at the
+  // end of the batch). Off by default; may be switched
   // from any thread, read once the servicing thread has stopped.
   struct DelayStats {
     int64_t packets = 0;
@@ -45,6 +46,8 @@ class EnetServerHost {
   DelayStats Delay() const;
 
  private:
+  void Flush();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

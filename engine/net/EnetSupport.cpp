@@ -29,6 +29,16 @@ std::string HostText(const ENetAddress& address) {
   return text;
 }
 
+void UseBusySocketBuffers(ENetHost* host) {
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, BUSY_SOCKET_BUFFER_BYTES);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, BUSY_SOCKET_BUFFER_BYTES);
+}
+
+void KeepEveryUnreliablePacket(ENetPeer* peer) {
+  // No deceleration: the throttle stays at its start, which sends everything.
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+}
+
 bool Send(ENetPeer* peer, const std::vector<uint8_t>& bytes, Delivery delivery) {
   bool reliable = delivery == Delivery::RELIABLE;
   ENetPacket* packet =
