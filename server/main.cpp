@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
     engine::EnetServerHost::DelayStats delay = host.Delay();
     announce("citydrive-server added delay: " + std::to_string(delay.packets) + " packets, p50 " +
              std::to_string(delay.p50Microseconds) + " us, p99 " +
-             std::to_string(delay.p99Microseconds) + " us");
+             std::to_string(delay.p99Microseconds) + " us (wall clock p99 " +
+             std::to_string(delay.wallP99Microseconds) + " us)");
   }
   announce("citydrive-server stopped");
   if (sink >= 0) {

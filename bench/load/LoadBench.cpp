@@ -17,6 +17,8 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -61,6 +63,8 @@ constexpr int64_t IP_UDP_HEADER_BYTES = 28;
 constexpr double DRAIN_SECONDS = 0.5;  // for the window's last messages to arrive
 constexpr int64_t FIRST_RECORD_DELAY_NS = 100'000'000;
 constexpr int64_t RETRY_DELAY_NS = 50'000'000;
+constexpr int DOWN_GOAL_BYTES = 16 * 1024;  // per player and second
+constexpr double COST_GOAL = 1.5;           // the server's cost per message over the relay's
 
 double ThreadCpuSeconds(pthread_t thread) {
   clockid_t id;
@@ -120,6 +124,17 @@ void PinThread(pthread_t thread, int firstCore, int lastCore) {
 void PinProcess(pid_t pid, int core) {
   cpu_set_t set = Cores(core, core);
   sched_setaffinity(pid, sizeof(set), &set);
+}
+
+// What is measured runs before the machine's other work on its cores (where the bench may raise
+// a priority), so a busy machine's compile jobs do not stand in its packets' way.
+constexpr int MEASURED_NICENESS = -10;
+std::atomic<bool> favourRefused{false};
+
+void Favour(pid_t thread) {
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(thread), MEASURED_NICENESS) != 0) {
+    favourRefused = true;
+  }
 }
 
 enum class Mode { SERVER, RELAY };
@@ -355,7 +370,11 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
           bot.phase = Bot::Phase::JOINING;
         }
       } else if (!bot.churner && bot.phase == Bot::Phase::READY && now >= bot.nextSendNs) {
-        bot.nextSendNs += period;
+        // Ticks missed while the thread waited for a core are skipped, as the game skips them:
+        // a burst of catching up is no player's traffic.
+        while (bot.nextSendNs <= now) {
+          bot.nextSendNs += period;
+        }
         ++bot.tick;
         int32_t view =
             shared.mode == Mode::RELAY ? bot.global * 1000 + 1 : bot.actor * VIEWS_PER_ACTOR + 1;
@@ -398,6 +417,7 @@ struct Result {
   double bytesPerPlayer = 0;
   double cpuPerMessageUs = 0;
   double serverP50 = 0, serverP99 = 0;  // added inside the server
+  double serverWallP99 = 0;             // the same with the waits for a core
   int64_t udpDrops = 0;                 // machine-wide, in the window and its drain
 };
 
@@ -492,13 +512,19 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
       return {};
     }
     shared.port = server->Port();
-    serverThread = std::thread([&] { server->Run(stopServer); });
+    serverThread = std::thread([&] {
+      Favour(gettid());
+      server->Run(stopServer);
+    });
   } else {
     if (!relay.Start(shared.players)) {
       return {};
     }
     shared.port = relay.Port();
-    serverThread = std::thread([&] { relay.Run(stopServer); });
+    serverThread = std::thread([&] {
+      Favour(gettid());
+      relay.Run(stopServer);
+    });
   }
 
   if (SeparateCores()) {
@@ -543,6 +569,7 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     EnetServerHost::DelayStats delay = server->Delay();
     result.serverP50 = delay.p50Microseconds;
     result.serverP99 = delay.p99Microseconds;
+    result.serverWallP99 = delay.wallP99Microseconds;
   }
   std::vector<double>& lat = shared.latencyUs;
   if (!lat.empty()) {
@@ -652,6 +679,7 @@ ProcessesResult RunProcesses(const std::string& binary, const std::string& redis
       return {};
     }
     PinProcess(servers.back()->Pid(), i);
+    Favour(servers.back()->Pid());
     ports.push_back(servers.back()->Port());
   }
   std::vector<std::thread> bots = StartBots(shared, rooms, botThreads, ports);
@@ -777,6 +805,13 @@ bool RunScaleOut(const std::vector<int>& playerCounts, int rate, double seconds,
   return ratio >= 1.8;
 }
 
+int Finish(bool ok) {
+  if (favourRefused) {
+    std::printf("note: the measured servers ran at the normal priority (raising it was refused)\n");
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -807,25 +842,28 @@ int main(int argc, char** argv) {
     PinThread(pthread_self(), 2, static_cast<int>(std::thread::hardware_concurrency()) - 1);
   }
   if (processes) {
-    return RunScaleOut(playerCounts, rates.front(), seconds, botThreads) ? 0 : 1;
+    return Finish(RunScaleOut(playerCounts, rates.front(), seconds, botThreads));
   }
   if (soakSeconds > 0) {
-    return RunSoak(CITYDRIVE_SERVER_BINARY, playerCounts.front(), rates.front(), soakSeconds,
-                   botThreads)
-               ? 0
-               : 1;
+    return Finish(RunSoak(CITYDRIVE_SERVER_BINARY, playerCounts.front(), rates.front(),
+                          soakSeconds, botThreads));
   }
   std::printf(
       "Bot latency includes the bots' own loop; 'added' is the server's share (socket read to "
-      "its send flush);\n"
+      "its send flush) less its waits for a core, wall99 with them;\n"
       "lost: stream messages of the window that never reached a room mate; B/s/plr: bytes down "
       "per player on the wire, headers included;\n"
       "us/msg is the service's CPU per message delivered to a bot; cost x is server over relay; "
-      "joins: churn joins in the window.\n");
-  std::printf("%5s %7s | %8s %9s %7s %6s %8s %8s %9s %9s %8s %7s | %8s %7s %8s %8s %7s | %6s\n",
-              "rate", "players", "srv cpu", "delivered", "lost", "joins", "p50 us", "p99 us",
-              "added50", "added99", "B/s/plr", "us/msg", "rly cpu", "lost", "p50 us", "p99 us",
-              "us/msg", "cost x");
+      "joins: churn joins in the window;\n"
+      "udp drops: datagrams the kernel dropped for a full receive buffer, machine-wide.\n"
+      "Goals: every message delivered, down <= %d B/s per player, added p99 <= 1 ms, server "
+      "thread <= 60%% of its core, cost <= %.1fx the relay.\n",
+      DOWN_GOAL_BYTES, COST_GOAL);
+  std::printf(
+      "%5s %7s | %8s %9s %7s %6s %8s %8s %8s %8s %8s %8s %7s %6s | %8s %7s %8s %7s | %6s | %s\n",
+      "rate", "players", "srv cpu", "delivered", "lost", "joins", "p50 us", "p99 us", "added50",
+      "added99", "wall99", "B/s/plr", "us/msg", "udp dr", "rly cpu", "lost", "p99 us", "us/msg",
+      "cost x", "goals missed");
   bool allDelivered = true;
   for (int rate : rates) {
     int held = 0;
@@ -839,26 +877,34 @@ int main(int argc, char** argv) {
       }
       int64_t lost = s.expected - s.delivered;
       int64_t relayLost = r.expected - r.delivered;
-      bool pass = lost == 0 && s.expected > 0 && s.cpuShare <= 0.6;
+      double cost = r.cpuPerMessageUs > 0 ? s.cpuPerMessageUs / r.cpuPerMessageUs : 0;
+      std::string missed;
+      auto miss = [&](bool met, const char* goal) {
+        missed += met ? "" : (missed.empty() ? "" : ", ") + std::string(goal);
+      };
+      miss(lost == 0 && s.expected > 0, "messages lost");
+      miss(s.bytesPerPlayer <= DOWN_GOAL_BYTES, "down");
+      miss(s.serverP99 <= 1000, "added p99");
+      miss(s.cpuShare <= 0.6, "cpu");
+      miss(cost <= COST_GOAL, "cost");
       allDelivered = allDelivered && lost == 0 && s.expected > 0;
-      if (pass) {
+      if (lost == 0 && s.expected > 0 && s.cpuShare <= 0.6 && s.serverP99 <= 1000) {
         held = players;
       }
       std::printf(
-          "%5d %7d | %7.1f%% %9lld %7lld %6lld %8.0f %8.0f %9.1f %9.1f %8.0f %7.2f | %7.1f%% %7lld "
-          "%8.0f %8.0f %7.2f | %6.2f%s\n",
+          "%5d %7d | %7.1f%% %9lld %7lld %6lld %8.0f %8.0f %8.1f %8.1f %8.1f %8.0f %7.2f %6lld | "
+          "%7.1f%% %7lld %8.0f %7.2f | %6.2f | %s\n",
           rate, players, s.cpuShare * 100, static_cast<long long>(s.delivered),
           static_cast<long long>(lost), static_cast<long long>(s.joins), s.p50, s.p99, s.serverP50,
-          s.serverP99, s.bytesPerPlayer, s.cpuPerMessageUs, r.cpuShare * 100,
-          static_cast<long long>(relayLost), r.p50, r.p99, r.cpuPerMessageUs,
-          r.cpuPerMessageUs > 0 ? s.cpuPerMessageUs / r.cpuPerMessageUs : 0,
-          lost > 0 ? "  FAIL: messages lost" : "");
+          s.serverP99, s.serverWallP99, s.bytesPerPlayer, s.cpuPerMessageUs,
+          static_cast<long long>(s.udpDrops), r.cpuShare * 100, static_cast<long long>(relayLost),
+          r.p99, r.cpuPerMessageUs, cost, missed.empty() ? "none" : missed.c_str());
       std::fflush(stdout);
     }
     std::printf(
-        "rate %d: %d players held (every message delivered, server thread <= 60%% of its one "
-        "core; largest count tried)\n",
+        "rate %d: %d players held (every message delivered, added p99 <= 1 ms, server thread <= "
+        "60%% of its one core; largest count tried)\n",
         rate, held);
   }
-  return allDelivered ? 0 : 1;
+  return Finish(allDelivered);
 }

@@ -1,9 +1,13 @@
 #include "engine/net/EnetServerHost.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,6 +22,45 @@ using Clock = std::chrono::steady_clock;
 // How long the packets of one read are handled before what they caused is sent.
 constexpr auto MAX_SLICE_TIME = std::chrono::microseconds(200);
 
+// Delays in buckets of a quarter octave from 1 microsecond up.
+class DelayHistogram {
+ public:
+  void Add(double microseconds, int64_t packets) {
+    int b = microseconds <= 1 ? 0 : static_cast<int>(std::log2(microseconds) * 4);
+    counts_[std::clamp(b, 0, BUCKETS - 1)] += packets;
+    total_ += packets;
+  }
+  int64_t Total() const { return total_; }
+  double Percentile(int percent) const {
+    int64_t seen = 0;
+    for (int b = 0; b < BUCKETS && total_ > 0; ++b) {
+      seen += counts_[b];
+      if (seen * 100 >= total_ * percent) {
+        return std::exp2((b + 0.5) / 4.0);
+      }
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr int BUCKETS = 120;
+  std::array<int64_t, BUCKETS> counts_{};
+  int64_t total_ = 0;
+};
+
+// Nanoseconds the calling thread has waited for a core while runnable, from an open
+// /proc/thread-self/schedstat; 0 where the system does not tell.
+int64_t CoreWaitNs(int fd) {
+  char text[128];
+  ssize_t n = fd >= 0 ? pread(fd, text, sizeof(text) - 1, 0) : -1;
+  if (n <= 0) {
+    return 0;
+  }
+  text[n] = 0;
+  long long running = 0, waiting = 0;
+  return std::sscanf(text, "%lld %lld", &running, &waiting) == 2 ? waiting : 0;
+}
+
 }  // namespace
 
 struct EnetServerHost::Impl final : ServerLink {
@@ -29,6 +72,16 @@ struct EnetServerHost::Impl final : ServerLink {
     if (it != peers.end()) {
       enet_support::Send(it->second, bytes, delivery);
     }
+  }
+  void SendToAll(const std::vector<ClientId>& clients, const std::vector<uint8_t>& bytes,
+                 Delivery delivery) override {
+    targets.clear();
+    for (ClientId client : clients) {
+      if (auto it = peers.find(client); it != peers.end()) {
+        targets.push_back(it->second);
+      }
+    }
+    enet_support::SendToAll(targets, bytes, delivery);
   }
   void Close(ClientId client) override {
     auto it = peers.find(client);
@@ -111,21 +164,16 @@ struct EnetServerHost::Impl final : ServerLink {
     }
   }
 
-  // Delays in buckets of a quarter octave from 1 microsecond up.
-  static constexpr int BUCKETS = 120;
-  static int Bucket(double microseconds) {
-    int b = microseconds <= 1 ? 0 : static_cast<int>(std::log2(microseconds) * 4);
-    return std::min(b, BUCKETS - 1);
-  }
-  static double BucketMicroseconds(int b) { return std::exp2((b + 0.5) / 4.0); }
-
   ServerLimits limits;
   RoomServer server;
   std::atomic<bool> measureDelay{false};
-  std::array<int64_t, BUCKETS> delays{};
-  int64_t measured = 0;
+  DelayHistogram added;  // the server's own time: waits for a core taken out
+  DelayHistogram wall;
+  int schedstat = -1;  // of the servicing thread, opened on it
+  int64_t readCoreWaitNs = 0;
   ENetHost* host = nullptr;
   std::unordered_map<ClientId, ENetPeer*> peers;
+  std::vector<ENetPeer*> targets;  // of the broadcast being sent
   std::chrono::steady_clock::time_point nextQueueCheck{};
   std::chrono::steady_clock::time_point readTime{};
   int64_t batchReceived = 0;
@@ -137,6 +185,9 @@ EnetServerHost::EnetServerHost(ServerSettings settings)
 
 EnetServerHost::~EnetServerHost() {
   Stop();
+  if (impl_->schedstat >= 0) {
+    close(impl_->schedstat);
+  }
 }
 
 bool EnetServerHost::Start(const std::string& bindAddress, uint16_t port) {
@@ -186,6 +237,12 @@ void EnetServerHost::Service(int timeoutMs) {
   ENetEvent event;
   int result = enet_host_service(host, &event, static_cast<enet_uint32>(std::max(0, timeoutMs)));
   impl_->readTime = Clock::now();
+  if (impl_->measureDelay) {
+    if (impl_->schedstat < 0) {
+      impl_->schedstat = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    }
+    impl_->readCoreWaitNs = CoreWaitNs(impl_->schedstat);
+  }
   Clock::time_point sliceStart = impl_->readTime;
   while (result > 0) {
     impl_->batchReceived += event.type == ENET_EVENT_TYPE_RECEIVE;
@@ -214,10 +271,12 @@ void EnetServerHost::Flush() {
   enet_host_flush(impl_->host);
   Clock::time_point now = Clock::now();
   if (impl_->measureDelay && impl_->batchReceived > 0) {
-    // Every packet of the slice waits from its read to this flush.
+    // Every packet of the slice waits from its read to this flush. Time the thread spent
+    // waiting for a core belongs to the machine's other work, not to the server.
     double us = std::chrono::duration<double, std::micro>(now - impl_->readTime).count();
-    impl_->delays[Impl::Bucket(us)] += impl_->batchReceived;
-    impl_->measured += impl_->batchReceived;
+    double waited = (CoreWaitNs(impl_->schedstat) - impl_->readCoreWaitNs) / 1000.0;
+    impl_->wall.Add(us, impl_->batchReceived);
+    impl_->added.Add(std::max(0.0, us - waited), impl_->batchReceived);
   }
   impl_->batchReceived = 0;
 }
@@ -228,18 +287,10 @@ void EnetServerHost::MeasureDelay(bool on) {
 
 EnetServerHost::DelayStats EnetServerHost::Delay() const {
   DelayStats stats;
-  stats.packets = impl_->measured;
-  int64_t seen = 0;
-  for (int b = 0; b < Impl::BUCKETS && stats.packets > 0; ++b) {
-    seen += impl_->delays[b];
-    if (stats.p50Microseconds == 0 && seen * 2 >= stats.packets) {
-      stats.p50Microseconds = Impl::BucketMicroseconds(b);
-    }
-    if (seen * 100 >= stats.packets * 99) {
-      stats.p99Microseconds = Impl::BucketMicroseconds(b);
-      break;
-    }
-  }
+  stats.packets = impl_->added.Total();
+  stats.p50Microseconds = impl_->added.Percentile(50);
+  stats.p99Microseconds = impl_->added.Percentile(99);
+  stats.wallP99Microseconds = impl_->wall.Percentile(99);
   return stats;
 }
 

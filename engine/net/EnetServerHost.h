@@ -35,12 +35,14 @@ class EnetServerHost {
 
   // What the server adds to a packet's way: from reading its batch off the socket to the
   // answers it caused leaving in the next flush (every 200 microseconds of handling, and at the
-  // end of the batch). Off by default; may be switched
+  // end of the batch), less the time the thread waited for a core the machine's other work held;
+  // the wall-clock p99 beside it. Off by default; may be switched
   // from any thread, read once the servicing thread has stopped.
   struct DelayStats {
     int64_t packets = 0;
     double p50Microseconds = 0;
     double p99Microseconds = 0;
+    double wallP99Microseconds = 0;
   };
   void MeasureDelay(bool on);
   DelayStats Delay() const;

@@ -39,18 +39,46 @@ void KeepEveryUnreliablePacket(ENetPeer* peer) {
   enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
 }
 
+namespace {
+
+uint8_t Channel(Delivery delivery) {
+  return delivery == Delivery::RELIABLE ? 0 : 1;
+}
+
+ENetPacket* MakePacket(const std::vector<uint8_t>& bytes, Delivery delivery) {
+  return enet_packet_create(bytes.data(), bytes.size(),
+                            delivery == Delivery::RELIABLE ? ENET_PACKET_FLAG_RELIABLE : 0);
+}
+
+}  // namespace
+
 bool Send(ENetPeer* peer, const std::vector<uint8_t>& bytes, Delivery delivery) {
-  bool reliable = delivery == Delivery::RELIABLE;
-  ENetPacket* packet =
-      enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  ENetPacket* packet = MakePacket(bytes, delivery);
   if (!packet) {
     return false;
   }
-  if (enet_peer_send(peer, reliable ? 0 : 1, packet) != 0) {
+  if (enet_peer_send(peer, Channel(delivery), packet) != 0) {
     enet_packet_destroy(packet);
     return false;
   }
   return true;
+}
+
+void SendToAll(const std::vector<ENetPeer*>& peers, const std::vector<uint8_t>& bytes,
+               Delivery delivery) {
+  if (peers.empty()) {
+    return;
+  }
+  ENetPacket* packet = MakePacket(bytes, delivery);
+  if (!packet) {
+    return;
+  }
+  for (ENetPeer* peer : peers) {
+    enet_peer_send(peer, Channel(delivery), packet);
+  }
+  if (packet->referenceCount == 0) {
+    enet_packet_destroy(packet);  // every peer refused it
+  }
 }
 
 }  // namespace engine::enet_support

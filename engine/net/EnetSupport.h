@@ -30,5 +30,9 @@ void UseBusySocketBuffers(ENetHost* host);
 void KeepEveryUnreliablePacket(ENetPeer* peer);
 // Queues the bytes on the peer's channel for `delivery`; false when the peer refuses them.
 bool Send(ENetPeer* peer, const std::vector<uint8_t>& bytes, Delivery delivery);
+// One packet queued for every peer of `peers` (ENet counts its references); the peers that
+// refuse it are skipped.
+void SendToAll(const std::vector<ENetPeer*>& peers, const std::vector<uint8_t>& bytes,
+               Delivery delivery);
 
 }  // namespace engine::enet_support

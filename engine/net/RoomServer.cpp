@@ -195,11 +195,13 @@ void RoomServer::Send(const Client& c, const wire::WireMessage& message, Deliver
 void RoomServer::Broadcast(const Room& room, const wire::WireMessage& message, int32_t exceptActor,
                            Delivery delivery) {
   std::vector<uint8_t> bytes = wire::Encode(message);
+  recipients_.clear();
   for (const auto& [actor, member] : room.members) {
     if (actor != exceptActor) {
-      link_.Send(member.client, bytes, delivery);
+      recipients_.push_back(member.client);
     }
   }
+  link_.SendToAll(recipients_, bytes, delivery);
 }
 
 bool RoomServer::Reply(Client& c, const wire::WireMessage& message, bool awaited) {

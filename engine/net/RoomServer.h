@@ -34,6 +34,13 @@ class ServerLink {
  public:
   virtual ~ServerLink() = default;
   virtual void Send(ClientId client, const std::vector<uint8_t>& bytes, Delivery delivery) = 0;
+  // The same bytes to every client of `clients`; a transport may share one copy among them.
+  virtual void SendToAll(const std::vector<ClientId>& clients, const std::vector<uint8_t>& bytes,
+                         Delivery delivery) {
+    for (ClientId client : clients) {
+      Send(client, bytes, delivery);
+    }
+  }
   // Closes the connection once what was sent to it has gone out. The server has already
   // forgotten the client and will not report it as closed.
   virtual void Close(ClientId client) = 0;
@@ -206,6 +213,7 @@ class RoomServer {
 
   ServerSettings settings_;
   ServerLink& link_;
+  std::vector<ClientId> recipients_;  // of the broadcast being sent, kept for its capacity
   Clock clock_;
   std::mt19937 random_;
   std::unordered_map<ClientId, std::unique_ptr<Client>> clients_;
