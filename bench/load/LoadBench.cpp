@@ -1,19 +1,20 @@
 // citydrive-loadbench: headless bot players against the room server on loopback, beside a plain
 // ENet relay of the same messages in the same run. Rooms of 20 streaming bots, every one
-// streaming one car record (11 values) per tick, and in server runs one more player per room
-// who keeps leaving and joining again. Prints, per tick rate and player count: the server
-// thread's share of the one core it can use, every stream message sent in the measured window
-// as delivered or lost, the latency bots see (p50/p99) and what the server adds up to its send
-// flush, bytes per second down per player on the wire (headers included), and the server's cost
-// per delivered message against the relay's. A run that loses a message fails.
-// With --soak-seconds, instead: the citydrive-server binary behind a relay that delays every
-// packet by 100 ms +- 20 ms and drops 3%, 1,000 bots sending reliable calls for that long;
-// prints crashes, lost calls and the server's memory growth.
-// With --processes, instead: one and then two citydrive-server processes sharing a room
-// directory on a throwaway redis-server, each pinned to a core of its own, the bots on the other
-// cores, following the servers' redirects as the game's client does; prints the players each
-// holds with every message delivered and the server-added p99 at most 1 ms (searched: counts
-// rising, then halving the gap to the first that fails), and the ratio of two to one.
+// streaming one car record (11 values) per tick, thinned to what changed as the game's client
+// thins it (every car driving, or with --parked every car still), and in server runs one more
+// player per room who keeps leaving and joining again. Prints, per tick rate and player count: the
+// server thread's share of the one core it can use, every stream message sent in the measured
+// window as delivered or lost, the latency bots see (p50/p99) and what the server adds up to its
+// send flush, bytes per second down per player on the wire (headers included), and the server's
+// cost per delivered message against the relay's. A run that loses a message fails. With
+// --soak-seconds, instead: the citydrive-server binary behind a relay that delays every packet by
+// 100 ms +- 20 ms and drops 3%, 1,000 bots sending reliable calls for that long; prints crashes,
+// lost calls and the server's memory growth. With --processes, instead: one and then two
+// citydrive-server processes sharing a room directory on a throwaway redis-server, each pinned to a
+// core of its own, the bots on the other cores, following the servers' redirects as the game's
+// client does; prints the players each holds with every message delivered and the server-added p99
+// at most 1 ms (searched: counts rising, then halving the gap to the first that fails), and the
+// ratio of two to one.
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -42,6 +43,7 @@
 #include "engine/net/EnetClientFleet.h"
 #include "engine/net/EnetServerHost.h"
 #include "engine/net/LossyRelay.h"
+#include "engine/net/StreamDelta.h"
 #include "engine/net/WireCodec.h"
 #include "game/online/OnlineVersion.h"
 #include "game/online/RemoteCallNames.h"
@@ -163,7 +165,8 @@ struct Bot {
 
 struct Shared {
   Mode mode = Mode::SERVER;
-  bool soak = false;  // reliable calls instead of streams
+  bool soak = false;    // reliable calls instead of streams
+  bool parked = false;  // the cars keep still: their records thin to nearly nothing
   // The server binary (its content version), whose rooms are created only once every bot is
   // connected, so the servers' loads are even when rooms are placed.
   bool binary = false;
@@ -194,17 +197,28 @@ struct Shared {
   std::vector<double> latencyUs;
 };
 
-std::vector<uint8_t> CarRecord(int32_t tick, int32_t viewId) {
+// A car's record of one tick, as the networked car writes it: body position, rotation and
+// velocity, then each wheel's local position and world rotation. A driving car circles at
+// 15 m/s with its wheels turning; a parked one keeps its pose. `lap` spreads the cars.
+std::vector<NetValue> CarRecord(int32_t tick, int32_t lap, bool driving) {
+  constexpr float RADIUS = 60, SPEED = 15, WHEEL_RADIUS = 0.35f, TICK_SECONDS = 0.1f;
+  float t = driving ? tick * TICK_SECONDS : 0;
+  float angle = lap * 0.37f + t * SPEED / RADIUS;
+  float spin = t * SPEED / WHEEL_RADIUS;
+  Quaternion body{0, std::sin(angle / 2), 0, std::cos(angle / 2)};
+  Quaternion wheel = body * Quaternion{std::sin(spin / 2), 0, 0, std::cos(spin / 2)};
   std::vector<NetValue> values;
-  values.push_back(NetValue(Vector3{1, 2, 3}));
-  values.push_back(NetValue(Quaternion{0, 0.7f, 0, 0.7f}));
-  values.push_back(NetValue(Vector3{10, 0, 3}));
-  for (int wheel = 0; wheel < 4; ++wheel) {
-    values.push_back(NetValue(Vector3{0.8f, -0.3f, 1.2f}));
-    values.push_back(NetValue(Quaternion{0.1f, 0, 0, 0.99f}));
+  values.push_back(NetValue(Vector3{RADIUS * std::cos(angle), 0.4f, RADIUS * std::sin(angle)}));
+  values.push_back(NetValue(body));
+  values.push_back(NetValue(driving ? Vector3{-SPEED * std::sin(angle), 0, SPEED * std::cos(angle)}
+                                    : Vector3{}));
+  for (float side : {-0.8f, 0.8f}) {
+    for (float axle : {1.3f, -1.3f}) {
+      values.push_back(NetValue(Vector3{side, -0.3f, axle}));
+      values.push_back(NetValue(wheel));
+    }
   }
-  values.resize(11);
-  return wire::Encode(wire::Serialize{tick, {{viewId, values}}});
+  return values;
 }
 
 void Send(EnetClientFleet& fleet, const Bot& bot, const std::vector<uint8_t>& bytes,
@@ -236,6 +250,7 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
     shared.bots[mine[i]].connection = static_cast<int>(i);
   }
   std::vector<double> samples;
+  StreamDelta streams;  // the bots thin their records as the game's client does
   int64_t period = 1'000'000'000LL / shared.rate;
   bool wasMeasuring = false;
   int64_t wireAtStart = 0;
@@ -260,6 +275,10 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
       }
     } else if (event.kind == EnetClientFleet::Event::Kind::DISCONNECTED) {
       shared.disconnects++;
+      if (bot->phase == Bot::Phase::CONNECTING && !shared.stop) {
+        // A connection attempt that timed out on a busy machine: again.
+        fleet.Reconnect(bot->connection, "127.0.0.1", port);
+      }
     } else if (event.kind == EnetClientFleet::Event::Kind::RECEIVED) {
       int64_t now = NowNs();
       wire::DecodeResult decoded = wire::Decode(event.data, event.size);
@@ -394,7 +413,10 @@ void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
                                              {NetValue(bot.tick)}}),
                true);
         } else {
-          Send(fleet, bot, CarRecord(bot.tick, view), false);
+          std::vector<NetValue> record =
+              streams.Thin(view, CarRecord(bot.tick, bot.global, !shared.parked));
+          Send(fleet, bot, wire::Encode(wire::Serialize{bot.tick, {{view, std::move(record)}}}),
+               false);
         }
       }
     }
@@ -422,8 +444,11 @@ struct Result {
 };
 
 // Rooms of bots, churners included in server runs; returns the number of rooms.
+bool parkedCars = false;  // --parked
+
 int Prepare(Shared& shared, Mode mode, int players, int rate) {
   shared.mode = mode;
+  shared.parked = parkedCars;
   shared.rate = rate;
   int rooms = (players + ROOM_SIZE - 1) / ROOM_SIZE;
   int churners = mode == Mode::SERVER ? rooms * CHURNERS : 0;
@@ -834,6 +859,9 @@ int main(int argc, char** argv) {
                "instead: one and then two server binaries sharing a Redis room directory, one core "
                "each, at the first of --rates: --players counts per process, tried rising, the "
                "gap to the first that fails halved");
+  app.add_flag("--parked", parkedCars,
+               "every car keeps still (else every car drives: every value but the wheels' "
+               "positions changes on every tick)");
   CLI11_PARSE(app, argc, argv);
 
   Log::SetConsoleEnabled(false);
@@ -845,8 +873,8 @@ int main(int argc, char** argv) {
     return Finish(RunScaleOut(playerCounts, rates.front(), seconds, botThreads));
   }
   if (soakSeconds > 0) {
-    return Finish(RunSoak(CITYDRIVE_SERVER_BINARY, playerCounts.front(), rates.front(),
-                          soakSeconds, botThreads));
+    return Finish(RunSoak(CITYDRIVE_SERVER_BINARY, playerCounts.front(), rates.front(), soakSeconds,
+                          botThreads));
   }
   std::printf(
       "Bot latency includes the bots' own loop; 'added' is the server's share (socket read to "

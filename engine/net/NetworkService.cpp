@@ -171,12 +171,14 @@ void NetworkService::Handle(const ClientEvent& e) {
       break;
     case Kind::JOINED_ROOM:
       lastTicks_.clear();
+      streams_.Clear();
       Broadcast("joined room", [](NetworkReceiver& r) { r.OnJoinedRoom(); });
       break;
     case Kind::LEFT_ROOM:
       Broadcast("left room", [](NetworkReceiver& r) { r.OnLeftRoom(); });
       break;
     case Kind::PLAYER_ENTERED:
+      streams_.SendWholeNext();
       Broadcast("player entered", [&](NetworkReceiver& r) { r.OnPlayerEntered(e.player); });
       break;
     case Kind::PLAYER_LEFT:
@@ -355,9 +357,11 @@ void NetworkService::CleanUp() {
     DestroySpawned(root);
   }
   lastTicks_.clear();
+  streams_.Clear();
 }
 
 void NetworkService::IdentityDestroyed(NetworkIdentity& identity) {
+  streams_.Forget(identity.ViewId());
   auto it = identities_.find(identity.ViewId());
   if (it != identities_.end() && (it->second.Get() == &identity || !it->second.Get())) {
     identities_.erase(it);
@@ -439,7 +443,11 @@ void NetworkService::ReadStreams(const ClientEvent& e) {
       }
       last->second = {sender, e.tick};
     }
-    NetworkStream stream(entry.values, "of view " + std::to_string(entry.viewId));
+    std::optional<std::vector<NetValue>> record = streams_.Fill(entry.viewId, entry.values);
+    if (!record) {
+      continue;  // thinned against a record this client never had; a whole one follows
+    }
+    NetworkStream stream(std::move(*record), "of view " + std::to_string(entry.viewId));
     NetworkCallInfo info{e.player, Ref<NetworkIdentity>(identity), Time::GameTime()};
     std::vector<Ref<NetworkReceiver>> observed = identity->Observed();
     for (const Ref<NetworkReceiver>& ref : observed) {
@@ -478,7 +486,7 @@ void NetworkService::WriteStreams() {
         HookCaller::Guard(r, "serialize", [&] { r->OnSerializeView(stream, info); });
       }
     }
-    entries.push_back({viewId, stream.TakeValues()});
+    entries.push_back({viewId, streams_.Thin(viewId, stream.Values())});
   }
   if (!entries.empty()) {
     client_.SendSerialize(tick_, std::move(entries));

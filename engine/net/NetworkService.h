@@ -23,6 +23,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkReceiver.h"
+#include "engine/net/StreamDelta.h"
 
 namespace engine {
 
@@ -146,6 +147,7 @@ class NetworkService final : public EngineSystem {
   std::map<int32_t, Spawned> spawned_;  // by root view id
   // The last tick read per view, with the sender that wrote it.
   std::unordered_map<int32_t, std::pair<int32_t, int32_t>> lastTicks_;
+  StreamDelta streams_;  // only what changed goes out; what comes in is completed
 };
 
 }  // namespace engine

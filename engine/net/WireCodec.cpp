@@ -2,10 +2,12 @@
 
 #include "engine/net/DirectoryListing.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <msgpack.hpp>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_set>
@@ -25,18 +27,110 @@ constexpr size_t MAX_DEPTH = 8;
 constexpr int8_t EXT_VECTOR3 = 1;
 constexpr int8_t EXT_QUATERNION = 2;
 constexpr int8_t EXT_PLAYER = 3;
+// Stream records only: a vector in fixed point and a rotation as its smallest three components.
+constexpr int8_t EXT_VECTOR3_FIXED = 4;
+constexpr int8_t EXT_ROTATION_PACKED = 5;
+
+// Fixed-point vectors: 21 bits a component, 1/512 m steps, so +-2 km to 2 mm.
+constexpr float VECTOR_STEPS = 512;
+constexpr int64_t VECTOR_LIMIT = (1 << 20) - 1;
+constexpr int VECTOR_BITS = 21;
+// Packed rotations: the index of the largest component (2 bits) and the other three in 10 bits
+// each over +-1/sqrt(2), about a tenth of a degree.
+constexpr float ROTATION_RANGE = 0.70710678f;
+constexpr int ROTATION_BITS = 10;
+constexpr float ROTATION_STEPS = (1 << ROTATION_BITS) - 1;
+
+std::optional<uint64_t> PackVector(const Vector3& v) {
+  uint64_t packed = 0;
+  int shift = 0;
+  for (float c : {v.x, v.y, v.z}) {
+    float scaled = std::round(c * VECTOR_STEPS);
+    if (!(std::fabs(scaled) <= VECTOR_LIMIT)) {
+      return std::nullopt;  // far out or not finite: sent whole
+    }
+    auto step = static_cast<int64_t>(scaled);
+    packed |= (static_cast<uint64_t>(step) & ((1ull << VECTOR_BITS) - 1)) << shift;
+    shift += VECTOR_BITS;
+  }
+  return packed;
+}
+
+Vector3 UnpackVector(uint64_t packed) {
+  float c[3];
+  for (int i = 0; i < 3; ++i) {
+    auto raw = static_cast<int64_t>((packed >> (i * VECTOR_BITS)) & ((1ull << VECTOR_BITS) - 1));
+    if (raw & (1ll << (VECTOR_BITS - 1))) {
+      raw -= 1ll << VECTOR_BITS;
+    }
+    c[i] = static_cast<float>(raw) / VECTOR_STEPS;
+  }
+  return {c[0], c[1], c[2]};
+}
+
+std::optional<uint32_t> PackRotation(const Quaternion& q) {
+  float c[4] = {q.x, q.y, q.z, q.w};
+  float norm = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + c[3] * c[3]);
+  if (!(std::fabs(norm - 1) <= 1e-3f)) {
+    return std::nullopt;  // not a rotation (a zero default, say): sent whole
+  }
+  int largest = 0;
+  for (int i = 1; i < 4; ++i) {
+    largest = std::fabs(c[i]) > std::fabs(c[largest]) ? i : largest;
+  }
+  // q and -q turn alike: the largest goes positive and is rebuilt from the others.
+  float sign = c[largest] < 0 ? -1.0f : 1.0f;
+  uint32_t packed = static_cast<uint32_t>(largest);
+  int shift = 2;
+  for (int i = 0; i < 4; ++i) {
+    if (i == largest) {
+      continue;
+    }
+    float unit = (sign * c[i] / norm + ROTATION_RANGE) / (2 * ROTATION_RANGE);
+    auto step = static_cast<uint32_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * ROTATION_STEPS));
+    packed |= step << shift;
+    shift += ROTATION_BITS;
+  }
+  return packed;
+}
+
+Quaternion UnpackRotation(uint32_t packed) {
+  int largest = static_cast<int>(packed & 3);
+  float c[4];
+  float sum = 0;
+  int shift = 2;
+  for (int i = 0; i < 4; ++i) {
+    if (i == largest) {
+      continue;
+    }
+    float unit =
+        static_cast<float>((packed >> shift) & ((1u << ROTATION_BITS) - 1)) / ROTATION_STEPS;
+    c[i] = unit * 2 * ROTATION_RANGE - ROTATION_RANGE;
+    sum += c[i] * c[i];
+    shift += ROTATION_BITS;
+  }
+  c[largest] = std::sqrt(std::max(0.0f, 1 - sum));
+  float norm = std::sqrt(sum + c[largest] * c[largest]);
+  return {c[0] / norm, c[1] / norm, c[2] / norm, c[3] / norm};
+}
 
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-void PutFloats(char* out, std::initializer_list<float> values) {
-  for (float f : values) {
-    uint32_t bits = std::bit_cast<uint32_t>(f);
+void PutWords(char* out, std::initializer_list<uint32_t> words) {
+  for (uint32_t bits : words) {
     for (int i = 0; i < 4; ++i) {
       *out++ = static_cast<char>((bits >> (8 * i)) & 0xFF);
     }
+  }
+}
+
+void PutFloats(char* out, std::initializer_list<float> values) {
+  for (float f : values) {
+    PutWords(out, {std::bit_cast<uint32_t>(f)});
+    out += 4;
   }
 }
 
@@ -103,6 +197,33 @@ class Writer {
       }
     }
   }
+  // A stream record: vectors and rotations quantised where they fit, the rest as anywhere else.
+  void operator()(const StreamEntry& entry) {
+    pk_.pack_array(2);
+    (*this)(entry.viewId);
+    pk_.pack_array(static_cast<uint32_t>(entry.values.size()));
+    for (const NetValue& value : entry.values) {
+      StreamValue(value);
+    }
+  }
+  void StreamValue(const NetValue& value) {
+    if (value.Type() == NetValueType::VECTOR3) {
+      if (std::optional<uint64_t> packed = PackVector(value.AsVector3())) {
+        char bytes[8];
+        PutWords(bytes, {static_cast<uint32_t>(*packed), static_cast<uint32_t>(*packed >> 32)});
+        Ext(EXT_VECTOR3_FIXED, bytes, sizeof(bytes));
+        return;
+      }
+    } else if (value.Type() == NetValueType::QUATERNION) {
+      if (std::optional<uint32_t> packed = PackRotation(value.AsQuaternion())) {
+        char bytes[4];
+        PutWords(bytes, {*packed});
+        Ext(EXT_ROTATION_PACKED, bytes, sizeof(bytes));
+        return;
+      }
+    }
+    (*this)(value);
+  }
   void operator()(const PropertyTable& table) {
     pk_.pack_map(static_cast<uint32_t>(table.Count()));
     for (const auto& [key, value] : table) {
@@ -167,6 +288,12 @@ class Reader {
       throw Malformed("too few fields");
     }
     Read(array_.ptr[next_++], field);
+  }
+  const msgpack::object* Next() {
+    if (next_ >= array_.size) {
+      throw Malformed("too few fields");
+    }
+    return &array_.ptr[next_++];
   }
   void Finish() const {
     if (next_ != array_.size) {
@@ -250,6 +377,31 @@ class Reader {
         return;
       default:
         throw Malformed("value of an unknown type");
+    }
+  }
+  static void Read(const msgpack::object& o, StreamEntry& out) {
+    Expect(o, msgpack::type::ARRAY, "array");
+    Reader reader(o.via.array, 0);
+    reader(out.viewId);
+    const msgpack::object* values = reader.Next();
+    reader.Finish();
+    Expect(*values, msgpack::type::ARRAY, "array");
+    out.values.clear();
+    out.values.resize(values->via.array.size);
+    for (uint32_t i = 0; i < values->via.array.size; ++i) {
+      ReadStreamValue(values->via.array.ptr[i], out.values[i]);
+    }
+  }
+  static void ReadStreamValue(const msgpack::object& o, NetValue& out) {
+    if (o.type == msgpack::type::EXT && o.via.ext.ptr && o.via.ext.type() == EXT_VECTOR3_FIXED) {
+      const char* bytes = ExtBody(o, EXT_VECTOR3_FIXED, 8);
+      out =
+          NetValue(UnpackVector(GetWord(bytes) | static_cast<uint64_t>(GetWord(bytes + 4)) << 32));
+    } else if (o.type == msgpack::type::EXT && o.via.ext.ptr &&
+               o.via.ext.type() == EXT_ROTATION_PACKED) {
+      out = NetValue(UnpackRotation(GetWord(ExtBody(o, EXT_ROTATION_PACKED, 4))));
+    } else {
+      Read(o, out);
     }
   }
   static void Read(const msgpack::object& o, PropertyTable& out) {
@@ -350,6 +502,19 @@ constexpr const char* NAMES[] = {"hello",
 static_assert(std::size(NAMES) == std::variant_size_v<WireMessage>);
 
 }  // namespace
+
+NetValue StreamValueAsReceived(const NetValue& value) {
+  if (value.Type() == NetValueType::VECTOR3) {
+    if (std::optional<uint64_t> packed = PackVector(value.AsVector3())) {
+      return NetValue(UnpackVector(*packed));
+    }
+  } else if (value.Type() == NetValueType::QUATERNION) {
+    if (std::optional<uint32_t> packed = PackRotation(value.AsQuaternion())) {
+      return NetValue(UnpackRotation(*packed));
+    }
+  }
+  return value;
+}
 
 const char* MessageName(size_t type) {
   return type < std::size(NAMES) ? NAMES[type] : "unknown";

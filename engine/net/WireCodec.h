@@ -22,6 +22,11 @@ struct DecodeResult {
   std::string error;  // what was wrong, for the log line
 };
 
+// Stream records travel lighter than other values: a vector as fixed point (2 mm steps within
+// 2 km of the origin, whole beyond), a rotation of unit length as its three smallest components
+// (about a tenth of a degree); a reader gets floats back. The value a reader will get:
+NetValue StreamValueAsReceived(const NetValue& value);
+
 std::vector<uint8_t> Encode(const WireMessage& message);
 DecodeResult Decode(const uint8_t* data, size_t size);
 inline DecodeResult Decode(const std::vector<uint8_t>& bytes) {

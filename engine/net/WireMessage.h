@@ -18,7 +18,7 @@ namespace engine::wire {
 
 // The wire version: raised whenever a message's layout changes. Every version starts its hello
 // with it, so a server tells another version apart from garbage (see PeekHelloProtocol).
-constexpr int32_t PROTOCOL_VERSION = 2;
+constexpr int32_t PROTOCOL_VERSION = 3;
 
 // Parts shared by several messages.
 struct Lobby {

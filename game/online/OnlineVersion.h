@@ -8,7 +8,7 @@
 namespace game {
 
 struct OnlineVersion {
-  static constexpr int32_t CONTENT = 1;
+  static constexpr int32_t CONTENT = 2;  // 2: stream records quantised and thinned
 };
 
 }  // namespace game

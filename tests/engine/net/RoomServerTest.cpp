@@ -167,7 +167,7 @@ TEST_F(RoomServerTest, AHelloOfAnotherWireLayoutGetsTheVersionNotMalformed) {
   old.SendRaw(hello);
   Pump();
   EXPECT_TRUE(
-      log.Contains(LogLevel::WARNING, "wire protocol 1, the server speaks wire protocol 2"));
+      log.Contains(LogLevel::WARNING, "wire protocol 1, the server speaks wire protocol 3"));
   EXPECT_FALSE(log.Contains("malformed"));
 }
 

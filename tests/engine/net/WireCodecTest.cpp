@@ -157,6 +157,15 @@ TEST(WireCodecTest, BadInputIsRefusedNotTrusted) {
        DecodeStatus::MALFORMED},
       {"short vector", Bytes({0x92, 0x05, 0x81, 0xA1, 'k', 0xD6, 0x01, 0, 0, 0, 0}),
        DecodeStatus::MALFORMED},
+      // The stream records' packed forms count only inside a stream record.
+      {"packed vector in a table",
+       Bytes({0x92, 0x05, 0x81, 0xA1, 'k', 0xD7, 0x04, 0, 0, 0, 0, 0, 0, 0, 0}),
+       DecodeStatus::MALFORMED},
+      {"packed rotation in a table", Bytes({0x92, 0x05, 0x81, 0xA1, 'k', 0xD6, 0x05, 0, 0, 0, 0}),
+       DecodeStatus::MALFORMED},
+      // serialize: [11, tick, [[viewId, [values]]]], a packed rotation of the wrong size
+      {"short packed rotation", Bytes({0x93, 0x0B, 0x01, 0x91, 0x92, 0x01, 0x91, 0xD5, 0x05, 0, 0}),
+       DecodeStatus::MALFORMED},
       // An array that claims four billion elements must fail before anything is allocated.
       {"huge declared array", Bytes({0x92, 0x0B, 0xDD, 0xFF, 0xFF, 0xFF, 0xFF}),
        DecodeStatus::MALFORMED},
@@ -197,6 +206,77 @@ TEST(WireCodecTest, ServerListingsSurviveARoundTripAndTruncationIsRefused) {
   }
   std::vector<uint8_t> message = Encode(Welcome{4});
   EXPECT_FALSE(DecodeListing(message.data(), message.size(), error).has_value());
+}
+
+float AngleDegrees(const Quaternion& a, const Quaternion& b) {
+  float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return 2 * std::acos(std::min(1.0f, dot)) * 180 / 3.14159265f;
+}
+
+Quaternion Turn(float x, float y, float z, float degrees) {
+  float n = std::sqrt(x * x + y * y + z * z);
+  float half = degrees * 3.14159265f / 360;
+  float s = std::sin(half) / n;
+  return {x * s, y * s, z * s, std::cos(half)};
+}
+
+Quaternion Scaled(const Quaternion& q, float scale) {
+  return {q.x * scale, q.y * scale, q.z * scale, q.w * scale};
+}
+
+// What a stream record reads back as: its value decoded from the wire.
+NetValue ThroughAStream(const NetValue& value) {
+  DecodeResult decoded = Decode(Encode(Serialized{1, 2, {{1001, {value}}}}));
+  EXPECT_EQ(decoded.status, DecodeStatus::OK) << decoded.error;
+  return std::get<Serialized>(*decoded.message).entries.at(0).values.at(0);
+}
+
+TEST(WireCodecTest, StreamVectorsTravelInTwoMillimetreStepsAndWholeBeyondTwoKilometres) {
+  for (Vector3 v : {Vector3{0, 0, 0}, Vector3{1.0001f, -0.3f, 1.2f},
+                    Vector3{-2047.9f, 0.4f, 2047.9f}, Vector3{123.456f, -78.9f, 0.001f}}) {
+    Vector3 back = ThroughAStream(NetValue(v)).AsVector3();
+    EXPECT_NEAR(back.x, v.x, 0.001f);
+    EXPECT_NEAR(back.y, v.y, 0.001f);
+    EXPECT_NEAR(back.z, v.z, 0.001f);
+    EXPECT_EQ(NetValue(back), StreamValueAsReceived(NetValue(v))) << "the writer knows it";
+    EXPECT_EQ(ThroughAStream(NetValue(back)), NetValue(back)) << "a relay changes nothing";
+  }
+  for (Vector3 far : {Vector3{2049, 0, 0}, Vector3{0, -1e9f, 0}}) {
+    EXPECT_EQ(ThroughAStream(NetValue(far)), NetValue(far));
+  }
+  // Elsewhere every value is exact.
+  Vector3 exact{1.0001f, -0.3f, 1.2f};
+  DecodeResult spawn = Decode(Encode(Instantiate{{"Car", {1001}, exact, {}, 0, {}}}));
+  EXPECT_EQ(std::get<Instantiate>(*spawn.message).spawn.position, exact);
+}
+
+TEST(WireCodecTest, StreamRotationsTravelWithinATenthOfADegree) {
+  for (Quaternion q :
+       {Quaternion::Identity(), Turn(0, 1, 0, 90), Turn(0, 1, 0, -179.9f), Turn(1, 2, 3, 33),
+        Turn(-1, 0.2f, 0, 271), Quaternion{0.5f, 0.5f, 0.5f, 0.5f}, Quaternion{0, 0, 0, -1}}) {
+    Quaternion back = ThroughAStream(NetValue(q)).AsQuaternion();
+    EXPECT_LT(AngleDegrees(back, q), 0.2f);
+    EXPECT_EQ(NetValue(back), StreamValueAsReceived(NetValue(q)));
+  }
+  // No rotation (the zero of an unset field, a scaled one) travels whole.
+  for (Quaternion odd : {Quaternion{0, 0, 0, 0}, Quaternion{0, 0, 0, 2}}) {
+    EXPECT_EQ(ThroughAStream(NetValue(odd)), NetValue(odd));
+  }
+}
+
+TEST(WireCodecTest, ACarRecordTravelsInLittleOverHalfTheBytesOfItsFloats) {
+  // Values that do not pack (far out, not unit length) travel whole: the same record unpacked.
+  auto record = [](float far, float scale) {
+    std::vector<NetValue> values = {NetValue(Vector3{310.5f + far, 2.1f, -88.25f}),
+                                    NetValue(Scaled(Turn(0, 1, 0, 30), scale)),
+                                    NetValue(Vector3{12 + far, 0, 3})};
+    for (int wheel = 0; wheel < 4; ++wheel) {
+      values.push_back(NetValue(Vector3{0.8f + far, -0.3f, 1.3f}));
+      values.push_back(NetValue(Scaled(Turn(1, 0, 0, wheel * 40.0f), scale)));
+    }
+    return Encode(Serialized{3, 1200, {{3001, values}}}).size();
+  };
+  EXPECT_LT(record(0, 1), record(5000, 2) * 0.6) << "11 values, 6 vectors and 5 rotations";
 }
 
 }  // namespace
