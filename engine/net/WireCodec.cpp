@@ -39,7 +39,7 @@ constexpr int VECTOR_BITS = 21;
 // each over +-1/sqrt(2), about a tenth of a degree.
 constexpr float ROTATION_RANGE = 0.70710678f;
 constexpr int ROTATION_BITS = 10;
-constexpr float ROTATION_STEPS = (1 << ROTATION_BITS) - 1;
+constexpr float ROTATION_STEPS = (1 << ROTATION_BITS) - 2;  // even: a zero stays zero
 
 std::optional<uint64_t> PackVector(const Vector3& v) {
   uint64_t packed = 0;
