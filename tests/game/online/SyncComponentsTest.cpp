@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/net/LoopbackServer.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkService.h"
+#include "engine/net/StreamDelta.h"
 #include "engine/render/Light.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "game/core/Sun.h"
@@ -105,7 +107,10 @@ class SyncComponentsTest : public ::testing::Test {
     peer.onEvent = [this](const engine::ClientEvent& e) {
       if (e.kind == engine::ClientEvent::Kind::SERIALIZED) {
         for (const engine::wire::StreamEntry& entry : *e.entries) {
-          heard[entry.viewId] = entry.values;
+          // Records travel thinned to what changed: completed as the game's reader does.
+          if (std::optional<Values> whole = streams.Fill(entry.viewId, entry.values)) {
+            heard[entry.viewId] = std::move(*whole);
+          }
         }
       }
     };
@@ -135,6 +140,7 @@ class SyncComponentsTest : public ::testing::Test {
   engine::LoopbackServer server;
   engine::NetworkService& service = engine::NetworkService::Current();
   std::vector<std::unique_ptr<engine::testing::NetTestClient>> peers;
+  engine::StreamDelta streams;
   std::map<int32_t, Values> heard;
   int32_t tick = 0;
 };
