@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/parts/ContentMaterials.h"
 #include "content/parts/Layers.h"
 #include "content/scenes/CityNavigation.h"
 #include "content/scenes/CityPeople.h"
@@ -25,6 +26,7 @@ namespace content {
 
 void RegisterAll() {
   RegisterLayers();
+  ContentMaterials::ServeByName();
   game::RemoteCallNames::Register();
   engine::NetworkService::SetContentVersion(game::OnlineVersion::CONTENT);
   engine::SceneManager::SetBuildList({

@@ -8,6 +8,7 @@
 #include "content/layout/CityPalette.h"
 #include "content/parts/CityTextures.h"
 #include "engine/core/Log.h"
+#include "engine/render/MaterialLibrary.h"
 
 namespace content {
 namespace {
@@ -83,6 +84,14 @@ const Definition DEFINITIONS[] = {
     {"Metal", Rgb(150, 150, 155), engine::Color::Black(), engine::Shader::STANDARD, 0.6f},
     {"Trailer", Rgb(120, 120, 110)},
     {"PoliceBooth", Rgb(40, 60, 140)},
+    // The catalogue's body paints, one per paint shader: white under the mask colour tuning sets.
+    {"CarPaintGloss", engine::Color::White(), engine::Color::Black(),
+     "Velt/MaskedStandart(Specular setup)", 0.75f},
+    {"CarPaintMetallic", engine::Color::White(), engine::Color::Black(),
+     "Custom/CustomStandard (Specular setup)", 0.85f},
+    {"CarPaintMatte", engine::Color::White(), engine::Color::Black(), "ColorMask/Standard", 0.35f},
+    {"CarPaintPearl", engine::Color::White(), engine::Color::Black(),
+     "ColorMask/Standard (Specular setup)", 0.65f},
 };
 
 // The generated texture (and emission map) a material is drawn with, tiled at its size.
@@ -189,6 +198,13 @@ std::shared_ptr<engine::Material> ContentMaterials::CarPaint(engine::Color color
   material->SetColor(PAINT_PROPERTY, color);
   material->SetFloat("_Glossiness", 0.75f);
   return material;
+}
+
+void ContentMaterials::ServeByName() {
+  engine::MaterialLibrary::SetSource(
+      [](std::string_view name) -> std::shared_ptr<engine::Material> {
+        return Has(name) ? Get(name) : nullptr;
+      });
 }
 
 std::shared_ptr<engine::Material> ContentMaterials::Building(int index) {

@@ -24,6 +24,8 @@ class ContentMaterials {
   static std::shared_ptr<engine::Material> Get(std::string_view name);
   // A car body material of `color` on the paint shader (a new material each call).
   static std::shared_ptr<engine::Material> CarPaint(engine::Color color, std::string name);
+  // Makes these materials the ones data assets find by name (the catalogue's paint and glass).
+  static void ServeByName();
   // The colour of building palette entry `index` (wrapped into the palette).
   static std::shared_ptr<engine::Material> Building(int index);
 };

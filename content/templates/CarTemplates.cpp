@@ -12,6 +12,8 @@
 #include "content/templates/CarBodyFitting.h"
 #include "content/templates/CarSeatFitting.h"
 #include "content/templates/ThumbFitting.h"
+#include "content/templates/TuningFitting.h"
+#include "content/templates/TuningTemplates.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -46,8 +48,6 @@ struct ModelAssets {
   std::shared_ptr<engine::Material> paint;
   std::shared_ptr<engine::Mesh> shell;
   std::shared_ptr<engine::Mesh> glass;
-  std::shared_ptr<engine::Mesh> tyre;
-  std::shared_ptr<engine::Mesh> rim;
 };
 
 const ModelAssets& AssetsOf(const CarModel& model) {
@@ -76,9 +76,6 @@ const ModelAssets& AssetsOf(const CarModel& model) {
   glass.cabinTaper = 0;
   glass.cabinSideInset = 0;
   made.glass = engine::MeshFactory::CarBody(glass);
-  made.tyre = engine::MeshFactory::Cylinder(model.wheelRadius, model.wheelWidth, 20);
-  // The rim's face carries the tyre's sidewall round its spokes.
-  made.rim = engine::MeshFactory::Cylinder(model.wheelRadius * 0.86f, model.wheelWidth + 0.01f, 20);
   return assets[std::string(model.id)] = std::move(made);
 }
 
@@ -141,19 +138,17 @@ void BuildStatic(SceneObject& root, const CarModel& model, CarTemplateKind kind)
   }
 }
 
+// The factory wheel of the catalogue (its first wheel choice), sized to the model.
 void BuildWheels(SceneObject& root, const CarModel& model) {
-  const ModelAssets& assets = AssetsOf(model);
   for (int i = 0; i < 4; ++i) {
     engine::Transform* holder = root.transform.Find(std::string(WHEEL_NAMES[i]) + " Model");
     if (!holder) {
       continue;
     }
-    SceneObject& w = holder->Owner();
-    // The cylinders stand along Y; a wheel turns about X.
-    SceneObject& tyre = AddPart(w, "Tyre", {}, {0, 0, 90});
-    Draw(tyre, assets.tyre, "Tyre");
-    SceneObject& rim = AddPart(w, "Rim", {}, {0, 0, 90});
-    Draw(rim, assets.rim, "Rim");
+    SceneObject& wheel = AddPart(holder->Owner(), "Wheel", {});
+    const float diameter = 2 * model.wheelRadius;
+    wheel.transform.SetLocalScale({diameter, diameter, diameter});
+    BuildWheelModel(wheel, WheelStyle::STANDARD);
   }
 }
 
@@ -333,6 +328,10 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
     return;
   }
   game::CarBodyFitting::FitParts(root);
+  TuningFitting::FitParts(root, AssetsOf(model).paint);
+  if (Drivable(kind)) {
+    TuningFitting::FitController(root, model.id);
+  }
   // Only the player's own parked car keeps a tank and an odometer under its catalogue id, a seat
   // the player is offered, and the thumbs, cabin and lamps the player works.
   // The player's drivable cars tow trailers: a hitch on the root, its anchor at the rear bumper

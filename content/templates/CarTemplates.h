@@ -4,14 +4,16 @@
 //   Cabin / Glass, Roof, DriverSeat, PassengerSeat, RearSeat, SteeringWheel
 //   DoorFL, DoorFR, DoorRL, DoorRR (hinge pivots at the front edge, turning about Y) / Panel
 //   Hood (pivot at its rear edge, about X), Trunk (pivot at its front edge), FuelLid / Panel
-//   FL Model, FR Model, RL Model, RR Model / Tyre, Rim
+//   FL Model, FR Model, RL Model, RR Model (wheel mounts) / Wheel (the factory wheel) / Tyre, Rim
 //   HeadLightL/R (with a spot Light child, off), TailLightL/R, IndicatorFL/FR/RL/RR
 //   Hitch (GAME and ONLINE kinds: the anchor of the root's TrailerConnection)
-//   NumberPlateFront, NumberPlateRear, GetOutPoint (beside the driver's door)
+//   NumberPlateFront, NumberPlateRear (each with a "... Text" world text before it),
+//   GetOutPoint (beside the driver's door)
 // The drivable kinds add the vehicle kit's rigid body, wheel colliders FL/FR/RL/RR and car
-// controller. The one collider that is no trigger sits on the kind's car layer. All but the
-// traffic car get the game's body state on their openable parts; the player's own parked car
-// also its tank, odometer, seat, part thumbs, cabin and lamp logic.
+// controller, and the tuning controller of their catalogue entry. The one collider that is no
+// trigger sits on the kind's car layer. All but the traffic car get the game's body state on
+// their openable parts and the tuning marks (body, glass, mounts, doors, plate); the player's own
+// parked car also its tank, odometer, seat, part thumbs, cabin and lamp logic.
 #pragma once
 
 #include <string>

@@ -4,28 +4,37 @@
 
 #include "content/parts/PartBuilder.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "game/ownership/RendererHolder.h"
 
 namespace content {
 namespace {
 
 using engine::SceneObject;
 
-// A tyre of diameter 1 and a rim of the style's size, both turning about X.
-void Wheel(SceneObject& root, float tyreWidth, float rimDiameter, std::string_view rim) {
-  AddCylinder(root, "Tyre", {}, 1.0f, tyreWidth, "Tyre", {0, 0, 90});
-  AddCylinder(root, "Rim", {}, rimDiameter, tyreWidth + 0.02f, rim, {0, 0, 90});
-}
-
 }  // namespace
+
+void BuildWheelModel(SceneObject& root, WheelStyle style) {
+  struct Look {
+    float tyreWidth, rimDiameter;
+    std::string_view rim;
+  };
+  const Look look = style == WheelStyle::SPORT     ? Look{0.34f, 0.78f, "Metal"}
+                    : style == WheelStyle::OFFROAD ? Look{0.42f, 0.62f, "Interior"}
+                                                   : Look{0.3f, 0.86f, "Rim"};
+  AddCylinder(root, "Tyre", {}, 1.0f, look.tyreWidth, "Tyre", {0, 0, 90});
+  SceneObject& rim =
+      AddCylinder(root, "Rim", {}, look.rimDiameter, look.tyreWidth + 0.02f, look.rim, {0, 0, 90});
+  rim.AddComponent<game::CarWheelRenderer>();
+}
 
 void RegisterTuningTemplates() {
   using engine::TemplateLibrary;
   TemplateLibrary::Register("Wheel_Standard",
-                            [](SceneObject& root) { Wheel(root, 0.3f, 0.62f, "Rim"); });
+                            [](SceneObject& root) { BuildWheelModel(root, WheelStyle::STANDARD); });
   TemplateLibrary::Register("Wheel_Sport",
-                            [](SceneObject& root) { Wheel(root, 0.34f, 0.78f, "Metal"); });
+                            [](SceneObject& root) { BuildWheelModel(root, WheelStyle::SPORT); });
   TemplateLibrary::Register("Wheel_Offroad",
-                            [](SceneObject& root) { Wheel(root, 0.42f, 0.52f, "Interior"); });
+                            [](SceneObject& root) { BuildWheelModel(root, WheelStyle::OFFROAD); });
   TemplateLibrary::Register("Spoiler_Lip", [](SceneObject& root) {
     AddBox(root, "Lip", {0, 0.03f, 0}, {1.5f, 0.05f, 0.22f}, "Metal");
   });

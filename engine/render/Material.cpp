@@ -94,6 +94,8 @@ void Material::SetTextureScale(std::string_view property, Vector2 scale) {
 }
 
 void Material::CopyPropertiesFrom(const Material& other) {
+  shaderName_ = other.shaderName_;
+  shader_ = other.shader_;
   colors_ = other.colors_;
   floats_ = other.floats_;
   textures_ = other.textures_;

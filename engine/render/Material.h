@@ -67,7 +67,8 @@ class Material final : public Trackable {
   Vector2 GetTextureScale(std::string_view property) const;
   void SetTextureScale(std::string_view property, Vector2 scale);
 
-  // Takes every property value (and the render queue) of `other`; the shader stays.
+  // Takes the shader, every property value and the render queue of `other`: a renderer's own
+  // material can take on a whole other look without being replaced.
   void CopyPropertiesFrom(const Material& other);
 
   // Bumped on every change.

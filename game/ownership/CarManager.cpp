@@ -13,6 +13,7 @@
 #include "game/core/GlobalEvents.h"
 #include "game/core/SpawnClearance.h"
 #include "game/ownership/DealerCarDialogUI.h"
+#include "game/ownership/TuningController.h"
 #include "game/persistence/ExtendedPrefs.h"
 #include "game/persistence/HashedKey.h"
 #include "game/ui/UIPopup.h"
@@ -160,8 +161,13 @@ int64_t CarManager::SpeedUpDelivery(const CarState& car, float speedUpMinutes) {
 
 engine::SceneObject* CarManager::SpawnCar(const CarState& car, GarageSpawnPlace& place) {
   const engine::Transform& pose = place.OwnerTransform();
-  // The tuning controller's set-up joins here once car tuning exists.
-  return car.InstantiateGameModel(pose.Position(), pose.Rotation(), nullptr, false);
+  engine::SceneObject* model =
+      car.InstantiateGameModel(pose.Position(), pose.Rotation(), nullptr, false);
+  if (auto* tuning = model ? model->GetComponent<TuningController>() : nullptr) {
+    tuning->Initialize();
+    tuning->Load();
+  }
+  return model;
 }
 
 engine::SceneObject* CarManager::SpawnCar(const CarState& car) {

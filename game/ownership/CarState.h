@@ -1,7 +1,7 @@
 // One entry of the car catalogue: identity, how menus show it, the templates its models are made
-// from (by template name), price, unlock kind and delivery time. Ownership state is not held
-// here: Available reads the preference store afresh on every call ("car_available_{id}" under its
-// hashed key: 1 available, -1 or missing not).
+// from (by template name), price, unlock kind, delivery time and tuning options. Ownership state is
+// not held here: Available reads the preference store afresh on every call ("car_available_{id}"
+// under its hashed key: 1 available, -1 or missing not).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/ownership/LockType.h"
+#include "game/ownership/TuningConfig.h"
 
 namespace engine {
 class PrefsBatch;
@@ -43,6 +44,7 @@ struct CarState {
   std::string aiModel;
   LockType lockType = LockType::NONE;
   int32_t cost = 0;
+  TuningConfig tuning;
 
   bool Available() const;
   // Stores 1 for true, -1 for false; false (logged) when the store refuses.
@@ -81,6 +83,6 @@ struct CarState {
 };
 
 CITYDRIVE_JSON_RECORD(CarState, name, localized, icon, localizedId, id, deliverMinutes, gameModel,
-                      templateName, garageModel, aiModel, lockType, cost)
+                      templateName, garageModel, aiModel, lockType, cost, tuning)
 
 }  // namespace game

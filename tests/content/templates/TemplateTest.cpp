@@ -42,12 +42,12 @@ class TemplateTest : public ContentTest {
 
 TEST_F(TemplateTest, EveryCarKindHasTheOpenablePartsOnHingesAndTheNamedPoints) {
   const char* paths[] = {
-      "Body/Shell",          "Cabin/Glass",      "Cabin/Roof",      "Cabin/DriverSeat",
-      "Cabin/SteeringWheel", "DoorFL/Panel",     "DoorFR/Panel",    "DoorRL/Panel",
-      "DoorRR/Panel",        "Hood/Panel",       "Trunk/Panel",     "FuelLid/Panel",
-      "FL Model/Tyre",       "FR Model/Tyre",    "RL Model/Tyre",   "RR Model/Tyre",
-      "HeadLightL/Light",    "HeadLightR/Light", "TailLightL",      "TailLightR",
-      "IndicatorFL",         "IndicatorRR",      "NumberPlateRear", "GetOutPoint"};
+      "Body/Shell",          "Cabin/Glass",         "Cabin/Roof",          "Cabin/DriverSeat",
+      "Cabin/SteeringWheel", "DoorFL/Panel",        "DoorFR/Panel",        "DoorRL/Panel",
+      "DoorRR/Panel",        "Hood/Panel",          "Trunk/Panel",         "FuelLid/Panel",
+      "FL Model/Wheel/Tyre", "FR Model/Wheel/Tyre", "RL Model/Wheel/Tyre", "RR Model/Wheel/Tyre",
+      "HeadLightL/Light",    "HeadLightR/Light",    "TailLightL",          "TailLightR",
+      "IndicatorFL",         "IndicatorRR",         "NumberPlateRear",     "GetOutPoint"};
   for (const CarModel& m : CarModels()) {
     for (CarTemplateKind kind : {CarTemplateKind::GAME, CarTemplateKind::DISPLAY,
                                  CarTemplateKind::AI, CarTemplateKind::ONLINE}) {
@@ -132,7 +132,7 @@ TEST_F(TemplateTest, TheOtherTemplatesHoldTheirNamedParts) {
       {CASH_MACHINE_TEMPLATE, {"Body", "Screen", "CashSlot", "TowPoint"}},
       {GAS_PUMP_TEMPLATE,
        {"Body", "HoseAnchor", "Holster/Pistol/Tip", "Holster/Pistol/HoseAnchor"}},
-      {"TrafficCar", {"Body/Shell", "FL Model/Tyre", "RR Model/Tyre", "DoorFL/Panel"}},
+      {"TrafficCar", {"Body/Shell", "FL Model/Wheel/Tyre", "RR Model/Wheel/Tyre", "DoorFL/Panel"}},
   };
   for (const Case& c : cases) {
     const engine::SceneObject* root = engine::TemplateLibrary::Get(c.name);

@@ -83,7 +83,9 @@ TEST_F(MaterialTest, CloneAndCopyPropertiesAreIndependent) {
 
   Material paint("ColorMask/Standard");
   paint.CopyPropertiesFrom(*shared);
-  EXPECT_EQ(paint.ShaderName(), "ColorMask/Standard");
+  // The shader comes along: a paint look copied onto a plain slot draws as paint.
+  EXPECT_EQ(paint.ShaderName(), shared->ShaderName());
+  EXPECT_EQ(&paint.GetShader(), &shared->GetShader());
   EXPECT_EQ(paint.MainColor(), Color::Gray());
   EXPECT_FLOAT_EQ(paint.GetFloat("_Glossiness"), 0.9f);
   EXPECT_EQ(paint.RenderQueue(), 3000);
