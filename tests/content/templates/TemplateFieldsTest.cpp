@@ -54,6 +54,7 @@
 #include "game/ownership/GasStationPaymentDialog.h"
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerInteractiveThumb.h"
+#include "game/ownership/TuningController.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace game {
@@ -75,6 +76,10 @@ struct Concrete<Mission> {
 template <>
 struct Concrete<engine::NetworkReceiver> {
   using Type = Bankomat;  // a mission takes remote calls
+};
+template <>
+struct Concrete<TuningBehaviour> {
+  using Type = TuningController;
 };
 template <>
 struct Concrete<engine::Collider> {
@@ -221,7 +226,7 @@ using Listed = ::testing::Types<
     InteractiveTransformOpener, MusicPlayer, PlayerBehaviour, Bankomat, MissionHuman,
     MissionTrigger, MissionUI, StealingATM, CarManager, CarDeliveringUI, DealerCarDialogUI,
     DealerTrigger, GasStation, Trailer, TrailerInteractiveThumb, NetworkObject, NetworkSun,
-    NetworkAudioSource, BillboardObject, NetworkTrigger, NetworkUtility>;
+    NetworkAudioSource, BillboardObject, NetworkTrigger, NetworkUtility, TuningController>;
 TYPED_TEST_SUITE(TemplateFieldsTest, Listed);
 
 TYPED_TEST(TemplateFieldsTest, ATemplateCopyKeepsEveryListedField) {
