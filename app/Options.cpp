@@ -81,6 +81,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
          "Room service HOST:PORT of a citydrive-server (default $CITYDRIVE_SERVER, else the "
          "in-process server)")
       ->envname("CITYDRIVE_SERVER");
+  cli.add_option("--tuning", options.tuning,
+                 "Store this tuning for the car the player starts with, e.g. "
+                 "'{\"ChasisColor\":2,\"Wheel\":1,\"Number\":\"CD 2027\"}'");
   cli.add_flag("--meet", options.meet, "Join the free-ride room at start and log the players met");
   try {
     cli.parse(argc, argv);

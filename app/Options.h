@@ -23,6 +23,8 @@ struct Options {
   std::optional<float> timeOfDay;      // hours, 0 to 24: the sun and the city's lights held there
   // The room service, "HOST:PORT" (--server, else $CITYDRIVE_SERVER); none: the in-process one.
   std::optional<std::string> server;
+  // A tuning text (JSON) stored for the car the player starts with.
+  std::optional<std::string> tuning;
   bool meet = false;  // join the free-ride room at start and log who is there (a bot for checks)
 };
 

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/ProgressStore.h"
 #include "app/StartPlace.h"
+#include "app/StartTuning.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Check.h"
 #include "engine/core/Engine.h"
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
        engine::Resources::Root(), options->analyticsOff},
       *engine::Prefs::Current());
   content::RegisterAll();
+  if (options->tuning) {
+    if (std::string problem = app::StoreStartTuning(*options->tuning); !problem.empty()) {
+      std::fprintf(stderr, "citydrive: --tuning: %s\n", problem.c_str());
+      return 2;
+    }
+  }
   // The main menu first; a start place goes straight to the city.
   engine::SceneManager::Current().LoadScene(
       options->startAt ? engine::SceneManager::BuildIndexOf("City") : 0);

@@ -228,7 +228,7 @@ Color PumpLit(float u, float v) {
   return v > 0.7f && v < 0.9f && u > 0.15f && u < 0.85f ? face : Rgb(0, 0, 0);
 }
 
-// A number plate across a unit face: white with a blue band and dark characters.
+// A number plate across a unit face: white with a blue band and a border.
 Color Plate(float u, float v) {
   if (u < 0.1f) {
     return Rgb(30, 60, 160);
@@ -237,11 +237,8 @@ Color Plate(float u, float v) {
   if (border < 0.05f) {
     return Rgb(30, 30, 30);
   }
-  bool character =
-      v > 0.25f && v < 0.75f && u > 0.18f && u < 0.92f &&
-      std::fmod((u - 0.18f) * 9, 1.0f) < 0.62f &&
-      TextureNoise::Hash(static_cast<int>(u * 9), static_cast<int>(v * 6), 111) > 0.25f;
-  return character ? Rgb(25, 25, 25) : Rgb(242, 242, 236);
+  // The number itself is the car's plate text, drawn over the plate.
+  return Rgb(242, 242, 236);
 }
 
 // A wheel seen side on (a unit face): tyre ring, spokes, hub.

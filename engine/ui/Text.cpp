@@ -68,9 +68,12 @@ void Text::FillDrawItem(UiDrawItem& item, const engine::Rect& rect, Color color,
   item.outlineWidth = outlineWidth * scale;
   item.outlineColor = outlineColor;
   item.outlineColor.a *= color.a;
+  Vector3 right = toWorld.MultiplyVector({1, 0, 0});
+  right = right.Length() > 0 ? right / right.Length() : Vector3{1, 0, 0};
+  up = scale > 0 ? up / scale : Vector3{0, 1, 0};
   for (LaidOutLine& line : LayoutText(UiSystem::Current().Measurer(), text, rect, Settings(size))) {
     Vector3 origin = toWorld.MultiplyPoint3x4({line.origin.x, line.origin.y, 0});
-    item.lines.push_back({std::move(line.text), origin, line.width * scale});
+    item.lines.push_back({std::move(line.text), origin, line.width * scale, right, up});
   }
 }
 

@@ -55,6 +55,10 @@ struct UiTextLine {
   // The left end of the line's baseline.
   Vector3 origin;
   float width = 0;
+  // Which way the line runs and which way is up, in world space: a world-space canvas may face
+  // any way (screen lines keep x and y).
+  Vector3 right{1, 0, 0};
+  Vector3 up{0, 1, 0};
 };
 
 enum class UiDrawKind { MESH, TEXT };

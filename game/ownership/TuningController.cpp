@@ -134,22 +134,36 @@ void TuningController::Load() {
   ApplyState(currentState);
 }
 
-bool TuningController::Save(const engine::PrefsBatch* with) {
-  if (!Config()) {
-    return false;
-  }
+namespace {
+
+// Commits the text of `state` under the car's key, with `with` in the same transaction.
+bool Store(const std::string& carId, const TuningState& state, const engine::PrefsBatch* with,
+           std::string_view who) {
   engine::PrefsBatch batch;
   if (with) {
     batch = *with;
   }
-  batch.SetString(PrefsTag(), currentState.Serialize());
+  batch.SetString(HashedKey(carId), state.Serialize());
   try {
     engine::Prefs::Current()->Apply(batch);
   } catch (const engine::PrefsWriteError& e) {
-    engine::Log::Error(engine::Format(
-        "TuningController [{0}]: could not store the tuning of \"{1}\": {2}; it stays as saved "
-        "before",
-        Owner().Name(), carId, e.what()));
+    engine::Log::Error(
+        engine::Format("{0}: could not store the tuning of \"{1}\": {2}; it stays as saved before",
+                       who, carId, e.what()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TuningController::StoreTuningState(const std::string& carId, const TuningState& state) {
+  return Store(carId, state, nullptr, "TuningController");
+}
+
+bool TuningController::Save(const engine::PrefsBatch* with) {
+  if (!Config() ||
+      !Store(carId, currentState, with, engine::Format("TuningController [{0}]", Owner().Name()))) {
     return false;
   }
   savedState = currentState.Clone();

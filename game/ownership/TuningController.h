@@ -101,6 +101,9 @@ class TuningController final : public TuningBehaviour {
   // The stored state of a car; the defaults when nothing (or nothing readable) is stored.
   static TuningState GetTuningState(const std::string& carId);
   static TuningState GetTuningState(const CarState& car);
+  // Stores `state` as the saved tuning of car `carId` (the next Load shows it); false (logged)
+  // when the store refuses.
+  static bool StoreTuningState(const std::string& carId, const TuningState& state);
   // Shows `state` on any car model (a dealer's display car) without loading or saving: the
   // model's controller (added when it has none, its id taken from the model's catalogue entry)
   // is set up afresh and applies it.

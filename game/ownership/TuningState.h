@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ struct TuningState {
 
   // The state the text holds, or the defaults (logged) when it cannot be read.
   static TuningState Create(std::string_view json);
+  // The state the text holds; nothing when it cannot be read, with the reason (which quotes
+  // none of the text) in `problem`.
+  static std::optional<TuningState> Read(std::string_view json, std::string& problem);
   std::string Serialize() const;
   std::string ToString() const { return Serialize(); }
   TuningState Clone() const { return Create(Serialize()); }

@@ -34,11 +34,17 @@ GlQuadBatch::~GlQuadBatch() {
 }
 
 void GlQuadBatch::AddQuad(const Rect& s, const Rect& uv, Color color, float z) {
+  AddCorners({Vector3{s.XMin(), s.YMin(), z}, Vector3{s.XMin(), s.YMax(), z},
+              Vector3{s.XMax(), s.YMax(), z}, Vector3{s.XMax(), s.YMin(), z}},
+             uv, color);
+}
+
+void GlQuadBatch::AddCorners(const std::array<Vector3, 4>& corners, const Rect& uv, Color color) {
   auto first = static_cast<std::uint32_t>(vertices_.size());
-  vertices_.push_back({{s.XMin(), s.YMin(), z}, {uv.XMin(), uv.YMin()}, color});
-  vertices_.push_back({{s.XMin(), s.YMax(), z}, {uv.XMin(), uv.YMax()}, color});
-  vertices_.push_back({{s.XMax(), s.YMax(), z}, {uv.XMax(), uv.YMax()}, color});
-  vertices_.push_back({{s.XMax(), s.YMin(), z}, {uv.XMax(), uv.YMin()}, color});
+  vertices_.push_back({corners[0], {uv.XMin(), uv.YMin()}, color});
+  vertices_.push_back({corners[1], {uv.XMin(), uv.YMax()}, color});
+  vertices_.push_back({corners[2], {uv.XMax(), uv.YMax()}, color});
+  vertices_.push_back({corners[3], {uv.XMax(), uv.YMin()}, color});
   indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 

@@ -2,6 +2,7 @@
 // through one dynamic vertex buffer, drawn at once with the quad program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,8 @@ class GlQuadBatch {
   GlQuadBatch& operator=(const GlQuadBatch&) = delete;
 
   void AddQuad(const Rect& screen, const Rect& uv, Color color, float z = 0);
+  // A quad at any four corners: bottom left, top left, top right, bottom right of `uv`.
+  void AddCorners(const std::array<Vector3, 4>& corners, const Rect& uv, Color color);
   void AddTriangles(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
   bool Empty() const { return indices_.empty(); }
   // Draws what was added with the bound program and texture, then empties the batch.

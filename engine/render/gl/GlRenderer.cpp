@@ -522,7 +522,18 @@ void GlRenderer::DrawUi(const std::vector<UiDrawList>& lists, const Camera* worl
         for (const UiTextLine& line : item.lines) {
           for (const FontAtlas::PlacedGlyph& g :
                atlas->Layout(line.text, {line.origin.x, line.origin.y}, item.fontSize, !world)) {
-            quads_->AddQuad(g.screen, g.uv, item.color, line.origin.z);
+            if (!world) {
+              quads_->AddQuad(g.screen, g.uv, item.color, line.origin.z);
+              continue;
+            }
+            // Laid out flat from the line's origin, then turned into the canvas's plane.
+            auto at = [&line](float x, float y) {
+              return line.origin + line.right * (x - line.origin.x) + line.up * (y - line.origin.y);
+            };
+            const Rect& r = g.screen;
+            quads_->AddCorners({at(r.XMin(), r.YMin()), at(r.XMin(), r.YMax()),
+                                at(r.XMax(), r.YMax()), at(r.XMax(), r.YMin())},
+                               g.uv, item.color);
           }
         }
         const bool outlined = item.outlineWidth > 0 && item.outlineColor.a > 0;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
@@ -311,6 +312,31 @@ TEST_F(DrawListTest, OverridingCanvasesAndWorldCanvasesGetListsOfTheirOwn) {
   EXPECT_NEAR(tagItem.fontSize, 0.14f, 1e-5f);
   // World-space canvases take no screen hits.
   EXPECT_EQ(ui.ui.RaycastAll({400, 300}).size(), 0u);
+}
+
+// A plate on a car that has turned: its text runs along the plate, not along world x.
+TEST_F(DrawListTest, TextOnATurnedWorldCanvasRunsAlongTheCanvas) {
+  SceneObject& plate = ui.world.Create("plate");
+  Canvas& canvas = plate.AddComponent<Canvas>();
+  canvas.renderMode = CanvasRenderMode::WORLD_SPACE;
+  plate.transform.SetPosition({10, 1, 30});
+  plate.transform.SetEulerAngles({0, 90, 0});
+  plate.transform.SetLocalScale({0.005f, 0.005f, 0.005f});
+  canvas.Rect().SetSizeDelta({100, 20});
+  SceneObject& label = ui.world.Create("number", &plate.transform);
+  label.AddComponent<RectTransform>().SetLayout(RectLayout::Stretch());
+  label.AddComponent<Text>().text = "CD 2027";
+  ui.Step();
+  std::vector<UiDrawList> lists = ui.ui.BuildDrawLists();
+  auto list = std::find_if(lists.begin(), lists.end(),
+                           [&](const UiDrawList& l) { return l.canvas == &canvas; });
+  ASSERT_NE(list, lists.end());
+  ASSERT_FALSE(list->items.empty());
+  ASSERT_FALSE(list->items[0].lines.empty());
+  const UiTextLine& line = list->items[0].lines[0];
+  EXPECT_TRUE(Vector3::ApproxEqual(line.right, {0, 0, -1}, 1e-4f));
+  EXPECT_TRUE(Vector3::ApproxEqual(line.up, {0, 1, 0}, 1e-4f));
+  EXPECT_NEAR(line.origin.x, 10, 1e-3f) << "the line starts on the plate";
 }
 
 }  // namespace
