@@ -13,6 +13,7 @@
 #include "game/missions/MissionUI.h"
 #include "game/ownership/CarSettings.h"
 #include "game/ownership/CarStateHolder.h"
+#include "game/ownership/TuningController.h"
 
 namespace game {
 
@@ -93,7 +94,14 @@ engine::SceneObject* SinglePlayerRace::InstantiateCar(const engine::Vector3& pos
                                                       const engine::Quaternion& rotation) {
   const CarSettings* catalogue = CarSettings::Instance();
   const CarState* entry = catalogue ? engine::Random::Pick(catalogue->cars) : nullptr;
-  return entry ? entry->InstantiateAIModel(position, rotation, &OwnerTransform()) : nullptr;
+  engine::SceneObject* car =
+      entry ? entry->InstantiateAIModel(position, rotation, &OwnerTransform()) : nullptr;
+  // Opponents come dressed in a random look at the second tier; they never store it.
+  if (auto* tuning = car ? car->GetComponent<TuningController>() : nullptr) {
+    tuning->Initialize();
+    tuning->ApplyState(tuning->CreateRandomState(1));
+  }
+  return car;
 }
 
 void SinglePlayerRace::JoinGrid(engine::SceneObject& car, const engine::Transform& place,
