@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -221,6 +223,25 @@ TEST_F(TuningControllerTest, IndicesAndFractionsAreClampedIntoTheirRanges) {
     EXPECT_NEAR(car.carController->frontLeftWheel->suspensionDistance, c.travel, 1e-6f);
     EXPECT_NEAR(car.carController->frontRightWheel->suspensionDistance, c.travel, 1e-6f);
   }
+}
+
+// The travel sets where the car rests, and a parked car asleep wakes to settle there.
+TEST_F(TuningControllerTest, ARideHeightChangeLiftsAParkedCar) {
+  engine::SceneObject& ground = world->Create("Ground");
+  ground.transform.SetPosition({0, -0.5f, 0});
+  ground.AddComponent<engine::BoxCollider>().SetSize({40, 1, 40});
+  TuningController& car = Car("coupe");
+  car.Owner().transform.SetPosition({0, 0.6f, 0});
+  car.Load();
+  world->Step(180);
+  const float low = car.Owner().transform.Position().y;
+  engine::RigidBody& body = *car.carController->Rigid();
+  body.Sleep();
+  car.SetClirrens(1);
+  EXPECT_FALSE(body.IsSleeping());
+  world->Step(180);
+  // From 0.14 to 0.5 of travel, resting at its middle: some 0.18 m higher.
+  EXPECT_NEAR(car.Owner().transform.Position().y - low, 0.18f, 0.05f);
 }
 
 TEST_F(TuningControllerTest, ANewWheelIsPaintedNotTheOneItReplaces) {
