@@ -14,6 +14,8 @@ namespace game {
 
 class TuningBehaviour : public engine::Component {
  public:
+  CITYDRIVE_COMPONENT(TuningBehaviour)
+
   engine::Ref<TuningBehaviour> PassBehaviour;
 
   virtual void SetEngine(int32_t engine);

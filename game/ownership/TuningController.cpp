@@ -70,6 +70,14 @@ std::string PlateText(const std::string& number) {
   return engine::ToUtf8(kept);
 }
 
+// A new wheel sits on its car's layer, as the wheel it replaces did.
+void OnLayer(engine::SceneObject& object, int layer) {
+  object.SetLayer(layer);
+  for (engine::Transform* child : object.transform.Children()) {
+    OnLayer(child->Owner(), layer);
+  }
+}
+
 template <class T>
 std::vector<engine::Ref<T>> Found(const std::vector<T*>& components) {
   return {components.begin(), components.end()};
@@ -275,6 +283,7 @@ void TuningController::SetWheel(int32_t wheel) {
       engine::Destroy(child->Owner());
     }
     engine::SceneObject& model = engine::Instantiate(*prototype, &holder);
+    OnLayer(model, holder.Owner().Layer());
     model.transform.SetLocalPosition(choice.positionOffset);
     model.transform.SetLocalEulerAngles(choice.rotationOffset);
     model.transform.SetLocalScale({choice.scale, choice.scale, choice.scale});

@@ -265,6 +265,25 @@ TEST_F(TuningControllerTest, ANewWheelIsPaintedNotTheOneItReplaces) {
   EXPECT_EQ(rim->MainColor(), Color::White()) << "the template's material stays untouched";
 }
 
+// The workshop's chain: a link forwards each setter to the next while it exists.
+TEST_F(TuningControllerTest, ALinkOfTheChainForwardsToTheController) {
+  TuningController& car = Car("coupe");
+  car.Load();
+  engine::SceneObject& workshop = world->Create("Workshop");
+  auto& link = workshop.AddComponent<TuningBehaviour>();
+  link.PassBehaviour = &car;
+  link.SetChasisColor(2);
+  link.SetCarNumber("LINK 1");
+  link.SetFrontClirrens(1);
+  EXPECT_EQ(BodyColor(car), BLUE);
+  EXPECT_EQ(plate, "LINK 1");
+  EXPECT_FLOAT_EQ(car.currentState.ClirrensFront, 1);
+  engine::Destroy(car.Owner());
+  world->Step();
+  link.SetChasisColor(1);  // nothing left to forward to
+  EXPECT_FALSE(link.PassBehaviour);
+}
+
 TEST_F(TuningControllerTest, RightDoorsMirrorTheOffsetsOfTheOpenPose) {
   TuningController& car = Car("coupe");
   car.Load();
