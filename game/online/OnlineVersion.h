@@ -8,7 +8,7 @@
 namespace game {
 
 struct OnlineVersion {
-  static constexpr int32_t CONTENT = 2;  // 2: stream records quantised and thinned
+  static constexpr int32_t CONTENT = 2;  // 2: stream records quantised and thinned, the shared sun
 };
 
 }  // namespace game

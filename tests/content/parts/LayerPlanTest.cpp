@@ -5,7 +5,8 @@
 // volumes with masks that never overlap another mission's offer, a panel that is not inside a
 // group it hides, trailers with paired sprung wheels, and hitches on the player's cars only. The
 // dealer's too: a walker volume under every place of a car for sale, a metre or more from its
-// neighbours, an interface of its own with a delivery row per car for sale, no car for ads.
+// neighbours, an interface of its own with a delivery row per car for sale, no car for ads. Day and
+// night's and the sync components': see the test that names them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +36,7 @@
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/missions/MissionUI.h"
-#include "game/online/NetworkAudioSource.h"
+#include "game/online/NetworkObject.h"
 #include "game/online/NetworkSun.h"
 #include "game/online/NetworkUtility.h"
 #include "game/ownership/CarManagerUI.h"
@@ -45,6 +46,7 @@
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerConnection.h"
 #include "kits/vehicle/CarController.h"
+#include "kits/vehicle/CarLamp.h"
 #include "kits/vehicle/WheelCollider.h"
 #include "tests/content/ContentTesting.h"
 
@@ -258,9 +260,22 @@ TEST_F(LayerPlanTest, DayNightAndSyncComponentsAreAuthoredToWork) {
         EXPECT_TRUE(emit->Owner().ActiveInHierarchy()) << what << ": never glows";
       }
     }
-    for (const game::NetworkAudioSource* sound :
-         root.GetComponentsInChildren<game::NetworkAudioSource>(true)) {
-      EXPECT_EQ(sound->Owner().GetComponents<engine::AudioSource>().size(), 1u) << what;
+    // A shared sound takes the first source of its object, and parts shown on one side only
+    // must not hide a shared sound or lamp, or the two sides' records fall out of step.
+    for (const engine::AudioSource* source :
+         root.GetComponentsInChildren<engine::AudioSource>(true)) {
+      EXPECT_EQ(source->Owner().GetComponents<engine::AudioSource>().size(), 1u)
+          << what << " " << source->Owner().Name();
+    }
+    for (const game::NetworkObject* part :
+         root.GetComponentsInChildren<game::NetworkObject>(true)) {
+      if (part->type == game::ObjectType::NetworkLocal ||
+          part->type == game::ObjectType::NetworkOpponent) {
+        EXPECT_TRUE(part->Owner().GetComponentsInChildren<engine::AudioSource>(true).empty())
+            << what << " " << part->Owner().Name();
+        EXPECT_TRUE(part->Owner().GetComponentsInChildren<kits::CarLamp>(true).empty())
+            << what << " " << part->Owner().Name();
+      }
     }
     utilities += static_cast<int>(root.GetComponentsInChildren<game::NetworkUtility>(true).size());
   });
