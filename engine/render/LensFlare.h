@@ -1,6 +1,6 @@
 // A glare sprite drawn over the scene at its object's screen position while the component is
-// enabled and its object active. Brightness scales its size and strength (0: not drawn); no
-// occlusion test is made.
+// enabled and its object active. Brightness scales its size and strength (0: not drawn); the glow
+// stands at its object's depth, so what is drawn in front of it hides it.
 #pragma once
 
 #include <memory>

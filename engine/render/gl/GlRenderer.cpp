@@ -430,25 +430,32 @@ void GlRenderer::DrawMesh(const RenderSystem& frame, const Camera& camera, const
 void GlRenderer::DrawFlares(const RenderSystem& frame, const Camera& camera) {
   Rect view = camera.PixelRect();
   float base = view.height * FLARE_SCREEN_FRACTION;
+  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
   for (const LensFlare* flare : frame.Flares()) {
     if (flare->brightness <= 0) {
       continue;
     }
-    Vector3 screen = camera.WorldToScreenPoint(flare->OwnerTransform().Position());
+    Vector3 world = flare->OwnerTransform().Position();
+    Vector3 screen = camera.WorldToScreenPoint(world);
     if (screen.z <= camera.nearClipPlane || !view.Contains({screen.x, screen.y})) {
       continue;
     }
     float size = base * std::min(flare->brightness, 4.0f);
     Color c = flare->color;
     c.a = std::min(1.0f, flare->brightness);
-    quads_->AddQuad({screen.x - size * 0.5f, screen.y - size * 0.5f, size, size}, {0, 0, 1, 1}, c);
+    // The glow stands at its lamp's depth, so a wall in front of the lamp hides it.
+    float depth = viewProjection.MultiplyPoint(world).z;
+    quads_->AddQuad({screen.x - size * 0.5f, screen.y - size * 0.5f, size, size}, {0, 0, 1, 1}, c,
+                    depth);
   }
   if (quads_->Empty()) {
     return;
   }
   glViewport(0, 0, Screen::Width(), Screen::Height());
   glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);

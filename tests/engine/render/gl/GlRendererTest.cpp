@@ -144,6 +144,20 @@ TEST_F(GlRendererTest, LensFlareBrightensItsSpot) {
   EXPECT_GT(after.r + after.g + after.b, before.r + before.g + before.b + 60);
 }
 
+// A lamp behind the box shines through nothing; the same lamp in front of it shines.
+TEST_F(GlRendererTest, ALensFlareBehindAWallIsHidden) {
+  SceneObject& lamp = world.Create("Lamp");
+  lamp.transform.SetPosition({0, 1, 3});
+  lamp.AddComponent<LensFlare>().brightness = 1.5f;
+  Vector3 at = camera->WorldToScreenPoint(lamp.transform.Position());
+  Color32 behind = Shoot("flare_behind")->GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+  lamp.transform.SetPosition({0, 1, -2});
+  at = camera->WorldToScreenPoint(lamp.transform.Position());
+  Color32 before = Shoot("flare_before")->GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+  EXPECT_GT(before.r + before.g + before.b, behind.r + behind.g + behind.b + 60);
+  EXPECT_GT(behind.r, behind.b) << "the red box shows where the lamp hides";
+}
+
 TEST_F(GlRendererTest, UiImageAndTextDrawOverTheScene) {
   world.Step();
   UiDrawList list;
