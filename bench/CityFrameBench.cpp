@@ -23,7 +23,7 @@
 #include "content/parts/Layers.h"
 #include "content/scenes/CityLayoutAsset.h"
 #include "content/scenes/CityNavigation.h"
-#include "content/scenes/CityPeople.h"
+#include "content/scenes/CityPedestrians.h"
 #include "content/scenes/CityScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -112,9 +112,9 @@ Figures Summarise(std::vector<double>& us) {
 
 struct CityFrame {
   explicit CityFrame(int n) : count(n) {
-    content::CityScene::AddWiring(std::string(content::CityPeople::NAME),
+    content::CityScene::AddWiring(std::string(content::CityPedestrians::NAME),
                                   [n](Scene& scene, const content::CityLayout& layout) {
-                                    content::CityPeople::Populate(scene, layout, n);
+                                    content::CityPedestrians::Populate(scene, layout, n);
                                   });
     SceneManager::Current().LoadScene(1);
     engine.Step(2, STEP);

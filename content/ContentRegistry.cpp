@@ -5,11 +5,12 @@
 #include "content/parts/ContentMaterials.h"
 #include "content/parts/Layers.h"
 #include "content/scenes/CityNavigation.h"
-#include "content/scenes/CityPeople.h"
+#include "content/scenes/CityPedestrians.h"
 #include "content/scenes/CityScene.h"
 #include "content/scenes/CityTraffic.h"
 #include "content/scenes/MenuScenes.h"
 #include "content/templates/CarTemplates.h"
+#include "content/templates/CivilianTemplates.h"
 #include "content/templates/PropTemplates.h"
 #include "content/templates/ThumbFitting.h"
 #include "content/templates/TuningTemplates.h"
@@ -36,13 +37,14 @@ void RegisterAll() {
   });
   RegisterCarTemplates();
   RegisterPropTemplates();
+  RegisterCivilianTemplates();
   RegisterTuningTemplates();
   game::ThumbFitting::RegisterTemplates();
   game::MarkerFitting::RegisterTemplates();
   CityScene::AddWiring(std::string(CityGameWiring::NAME), CityGameWiring::Wire);
   CityScene::AddWiring(std::string(CityNavigation::NAME), CityNavigation::Wire);
   CityScene::AddWiring(std::string(UiWiring::NAME), UiWiring::WireCity);
-  CityScene::AddWiring(std::string(CityPeople::NAME), CityPeople::Wire);
+  CityScene::AddWiring(std::string(CityPedestrians::NAME), CityPedestrians::Wire);
   CityScene::AddWiring(std::string(CityTraffic::NAME), CityTraffic::Wire);
   CityScene::AddWiring("Analytics", [](engine::Scene& scene, const CityLayout&) {
     scene.CreateObject("Analytics").AddComponent<game::AnalyticsManager>();

@@ -7,7 +7,7 @@
 namespace content {
 namespace {
 
-constexpr std::array<LayerInfo, 20> PLAN = {{
+constexpr std::array<LayerInfo, 22> PLAN = {{
     {layers::DEFAULT, "Default"},
     {layers::GROUND, "Ground"},
     {layers::BUILDINGS, "Buildings"},
@@ -28,9 +28,11 @@ constexpr std::array<LayerInfo, 20> PLAN = {{
     {layers::PLACE_ZONE, "PlaceZone"},
     {layers::CABIN, "Cabin"},
     {layers::ROAD_POINT, "RoadPoint"},
+    {layers::CIVILIAN_SPOT, "CivilianSpot"},
+    {layers::WALK_POINT, "WalkPoint"},
 }};
 
-constexpr std::array<MaskInfo, 16> MASKS = {{
+constexpr std::array<MaskInfo, 19> MASKS = {{
     {"TRIGGER_ONLY", masks::TRIGGER_ONLY, false},
     {"PLAYER", masks::PLAYER, false},
     {"PLAYER_CAR", masks::PLAYER_CAR, false},
@@ -43,6 +45,9 @@ constexpr std::array<MaskInfo, 16> MASKS = {{
     {"INTERACTION", masks::INTERACTION, false},
     {"CABIN_INTERACTION", masks::CABIN_INTERACTION, false},
     {"ROAD_POINTS", masks::ROAD_POINTS, false},
+    {"CIVILIAN_SPOTS", masks::CIVILIAN_SPOTS, false},
+    {"WALK_POINTS", masks::WALK_POINTS, false},
+    {"CAR_BODIES", masks::CAR_BODIES, true},
     {"TRAFFIC_LOOK_AHEAD", masks::TRAFFIC_LOOK_AHEAD, true},
     {"SPAWN_CLEARANCE", masks::SPAWN_CLEARANCE, true},
     {"ROAD", masks::ROAD, true},

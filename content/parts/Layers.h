@@ -35,6 +35,11 @@ inline constexpr int CABIN =
     20;  // trigger-only: controls only the seated driver reaches (horn, radio)
 // trigger-only: the traffic road points' sensing spheres; in no contact pair, found by overlaps
 inline constexpr int ROAD_POINT = 21;
+// trigger-only: the pedestrians' spawn spots (sensed by the population) and walking points (found
+// by a pedestrian's search for its next point); in no contact pair, apart so that no spot is
+// sensed twice
+inline constexpr int CIVILIAN_SPOT = 22;
+inline constexpr int WALK_POINT = 23;
 }  // namespace layers
 
 struct LayerInfo {
@@ -54,7 +59,8 @@ inline constexpr LayerMask TRIGGER_ONLY =
     LayerMask::Of(layers::WATER) | LayerMask::Of(layers::MISSION_ZONE) |
     LayerMask::Of(layers::POLICE_ZONE) | LayerMask::Of(layers::PICKUP) |
     LayerMask::Of(layers::PLACE_ZONE) | LayerMask::Of(layers::CABIN) |
-    LayerMask::Of(layers::ROAD_POINT);
+    LayerMask::Of(layers::ROAD_POINT) | LayerMask::Of(layers::CIVILIAN_SPOT) |
+    LayerMask::Of(layers::WALK_POINT);
 inline constexpr LayerMask PLAYER = LayerMask::Of(layers::PLAYER);
 inline constexpr LayerMask PLAYER_CAR = LayerMask::Of(layers::PLAYER_CAR);
 // The player on foot or in one of their cars: what mission, police, pickup, water and place
@@ -79,6 +85,12 @@ inline constexpr LayerMask WEAPON =
     LayerMask::Of(layers::PEDESTRIAN);
 // The spots the traffic controller senses.
 inline constexpr LayerMask ROAD_POINTS = LayerMask::Of(layers::ROAD_POINT);
+// The spots the pedestrian controller senses, and the points pedestrians walk to.
+inline constexpr LayerMask CIVILIAN_SPOTS = LayerMask::Of(layers::CIVILIAN_SPOT);
+inline constexpr LayerMask WALK_POINTS = LayerMask::Of(layers::WALK_POINT);
+// Car bodies: a car drives through a pedestrian it knocks down (report-only pairs), and a
+// pedestrian does not get up inside one.
+inline constexpr LayerMask CAR_BODIES = CARS | LayerMask::Of(layers::TRAILER);
 // What a traffic car brakes for.
 inline constexpr LayerMask TRAFFIC_LOOK_AHEAD = LayerMask::Of(layers::TRAFFIC_CAR) |
                                                 LayerMask::Of(layers::PLAYER_CAR) | PLAYER |
@@ -100,6 +112,8 @@ static_assert((WEAPON.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((WEAPON.bits & PLAYER_CAR.bits) == 0);
 static_assert((TRAFFIC_LOOK_AHEAD.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((SPAWN_CLEARANCE.bits & TRIGGER_ONLY.bits) == 0);
+static_assert((CAR_BODIES.bits & TRIGGER_ONLY.bits) == 0);
+static_assert((CIVILIAN_SPOTS.bits & WALK_POINTS.bits) == 0);
 }  // namespace masks
 
 struct MaskInfo {

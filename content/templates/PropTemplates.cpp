@@ -37,7 +37,9 @@ SceneObject& Limb(SceneObject& parent, std::string bone, Vector3 joint, Vector3 
   return b;
 }
 
-void BuildPedestrian(SceneObject& root) {
+}  // namespace
+
+void BuildPedestrianBody(SceneObject& root) {
   root.SetLayer(layers::PEDESTRIAN);
   auto& body = root.AddComponent<engine::RigidBody>();
   body.SetMass(75);
@@ -76,6 +78,12 @@ void BuildPedestrian(SceneObject& root) {
     AddBox(foot, "Mesh", {0, -0.04f, 0.06f}, {0.11f, 0.08f, 0.26f}, "Shoes");
   }
   AddContactShadow(root, {0.9f, 0.9f});
+}
+
+namespace {
+
+void BuildPedestrian(SceneObject& root) {
+  BuildPedestrianBody(root);
 }
 
 // The trailer's root is its tow eye, which snaps onto a car's hitch; the deck lies behind it.

@@ -16,6 +16,8 @@
 
 #include <string_view>
 
+#include "engine/core/SceneObject.h"
+
 namespace content {
 
 inline constexpr std::string_view PEDESTRIAN_TEMPLATE = "Pedestrian";
@@ -30,5 +32,7 @@ inline constexpr std::string_view TRAILER_POPUP_TITLE_TEXT = "trailer_popup_titl
 inline constexpr std::string_view TRAILER_NO_CAR_TEXT = "trailer_no_car_near";
 
 void RegisterPropTemplates();
+// The pedestrian's body and limbs on `root` (what the "Pedestrian" template holds).
+void BuildPedestrianBody(engine::SceneObject& root);
 
 }  // namespace content

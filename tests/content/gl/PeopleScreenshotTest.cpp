@@ -1,24 +1,21 @@
-// A walker of the city drawn for real as it walks, after a hard hit knocks it down as a ragdoll,
-// and after it got up again: three pictures in the temporary folder, with the walker's head low
-// while it lies and at standing height before and after.
+// A pedestrian of the city drawn for real as it walks, after a hit knocks it down as a ragdoll,
+// and after it got up again: three pictures in the temporary folder, with its head low while it
+// lies and at standing height before and after.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "content/ContentRegistry.h"
-#include "content/scenes/CityPeople.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanBone.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlSurface.h"
 #include "engine/scene/SceneManager.h"
-#include "game/city/Stroller.h"
+#include "game/population/Civilian.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace content {
@@ -33,7 +30,20 @@ void Save(engine::GlRenderer& renderer, const std::string& name) {
       (std::filesystem::temp_directory_path() / ("citydrive_people_" + name + ".png")).string()));
 }
 
-TEST(PeopleScreenshotTest, AWalkerWalksIsKnockedDownAndGetsUp) {
+// The first pedestrian the population put near the player's start.
+game::Civilian* FirstPedestrian(engine::testing::HeadlessWorld& world) {
+  for (int frame = 0; frame < 240; ++frame) {
+    world.Step();
+    for (game::Civilian* c : world.engine.FindComponents<game::Civilian>()) {
+      if (c->Owner().ActiveInHierarchy()) {
+        return c;
+      }
+    }
+  }
+  return nullptr;
+}
+
+TEST(PeopleScreenshotTest, APedestrianWalksIsKnockedDownAndGetsUp) {
   engine::testing::HeadlessWorld world;
   auto surface = engine::GlSurface::Create({"people", WIDTH, HEIGHT, false, false, false, false});
   if (!surface) {
@@ -46,11 +56,11 @@ TEST(PeopleScreenshotTest, AWalkerWalksIsKnockedDownAndGetsUp) {
   RegisterAll();
   engine::SceneManager::Current().LoadScene(1);
   world.Step(3);
-  engine::SceneObject* people = world.engine.FindObject(CityPeople::GROUP);
-  ASSERT_TRUE(people);
-  engine::SceneObject& walker = people->transform.Children()[1]->Owner();
-  auto* animator = walker.GetComponent<engine::Animator>();
-  ASSERT_TRUE(animator && walker.GetComponent<game::Stroller>());
+  game::Civilian* civilian = FirstPedestrian(world);
+  ASSERT_TRUE(civilian) << "pedestrians come out round the player";
+  engine::SceneObject& walker = civilian->Owner();
+  auto* animator = walker.GetComponentInChildren<engine::Animator>();
+  ASSERT_TRUE(animator);
 
   engine::SceneObject& eye = world.engine.CreateObject("Eye");
   auto& camera = eye.AddComponent<engine::Camera>();
@@ -70,28 +80,25 @@ TEST(PeopleScreenshotTest, AWalkerWalksIsKnockedDownAndGetsUp) {
   Save(renderer, "walk");
   EXPECT_GT(head->Position().y - ground, 1.3f) << "walking, the head is at standing height";
 
-  engine::SceneObject& crate = world.engine.CreateObject("Crate");
-  crate.transform.SetPosition(walker.transform.Position() + engine::Vector3{3, 1, 0});
-  crate.AddComponent<engine::BoxCollider>();
-  auto& body = crate.AddComponent<engine::RigidBody>();
-  body.SetMass(800);
-  body.SetUseGravity(false);
-  body.SetVelocity(engine::Vector3{-12, 0, 0});
-  for (int frame = 0; frame < 60 && animator->Enabled(); ++frame) {
-    world.Step();
-  }
-  ASSERT_FALSE(animator->Enabled()) << "the hit knocks the walker down";
-  Destroy(crate);
+  // Hit as by a car at walking pace: down for a few seconds.
+  civilian->OnHit(nullptr, engine::Vector3{-300, 0, 0});
+  ASSERT_TRUE(civilian->IsKnockedOut());
   world.Step(60);
   Save(renderer, "fallen");
   EXPECT_LT(head->Position().y - ground, 0.8f) << "knocked down, the head is near the ground";
 
-  world.Step(static_cast<int>(game::Stroller::LIE_SECONDS * 60));
-  ASSERT_TRUE(animator->Enabled()) << "the walker got up";
+  for (int frame = 0; frame < 400 && civilian->IsKnockedOut(); ++frame) {
+    world.Step();
+  }
+  ASSERT_FALSE(civilian->IsKnockedOut()) << "the pedestrian got up";
+  // Through the get-up clip (1.8 s) to the walk.
   look();
-  world.Step(30);
+  world.Step(150);
+  look();
+  world.Step();
   Save(renderer, "up");
-  EXPECT_GT(head->Position().y - ground, 1.3f) << "up again, the head is at standing height";
+  EXPECT_GT(head->Position().y - walker.transform.Position().y, 1.3f)
+      << "up again, the head is at standing height";
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include <string>
 
 #include "content/parts/Layers.h"
+#include "content/scenes/CityNavigation.h"
 #include "content/templates/CarModels.h"
 #include "content/templates/CarTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Bounds.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -45,6 +47,9 @@
 #include "game/ownership/DealerTrigger.h"
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerConnection.h"
+#include "game/population/BaseCityLifeController.h"
+#include "game/population/Civilian.h"
+#include "game/population/CivilianPoint.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/CarLamp.h"
 #include "kits/vehicle/WheelCollider.h"
@@ -379,6 +384,39 @@ TEST_F(LayerPlanTest, TrailersPairSprungWheelsAndOnlyThePlayersCarsHaveHitches) 
                         right[i]->OwnerTransform().LocalPosition().z)
             << what << ": " << path << " axle " << i;
       }
+    });
+  });
+}
+
+// Pedestrians search only the walking-point layer, which no population senses (a point there
+// would get a person of its own); walking points sit on that layer alone; a pedestrian's agent
+// never walks the road and its hits, sight and get-up check see solid layers only.
+TEST_F(LayerPlanTest, PedestriansWalkPointsNoPopulationSensesAndKeepOffTheRoad) {
+  const uint32_t road = engine::NavArea::Mask(CityNavigation::ROAD_AREA);
+  std::set<std::string> sensing;
+  ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
+    Walk(root, [&](const engine::SceneObject& o, const std::string& path) {
+      for (const auto* c : o.GetComponents<game::BaseCityLifeController>()) {
+        EXPECT_FALSE(c->mask.Contains(layers::WALK_POINT)) << what << ": " << path;
+        EXPECT_EQ(c->clearanceMask.bits & masks::TRIGGER_ONLY.bits, 0u) << what << ": " << path;
+      }
+      if (o.GetComponent<game::CivilianPoint>()) {
+        EXPECT_EQ(o.Layer(), layers::WALK_POINT) << what << ": " << path;
+      }
+      if (o.Layer() == layers::WALK_POINT) {
+        EXPECT_TRUE(o.GetComponent<game::CivilianPoint>()) << what << ": " << path;
+      }
+      const auto* civilian = o.GetComponent<game::Civilian>();
+      if (!civilian) {
+        return;
+      }
+      EXPECT_EQ(civilian->pointMask.bits, masks::WALK_POINTS.bits) << what << ": " << path;
+      EXPECT_EQ(civilian->getUpClearanceMask.bits & masks::TRIGGER_ONLY.bits, 0u)
+          << what << ": " << path;
+      const auto* agent = o.GetComponent<engine::NavMeshAgent>();
+      ASSERT_TRUE(agent) << what << ": " << path;
+      EXPECT_EQ(agent->AreaMask() & road, 0u) << what << ": " << path << " walks the road";
+      EXPECT_EQ(o.Layer(), layers::PEDESTRIAN) << what << ": " << path;
     });
   });
 }

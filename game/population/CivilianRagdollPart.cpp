@@ -1,0 +1,48 @@
+#include "game/population/CivilianRagdollPart.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "game/population/Civilian.h"
+
+namespace game {
+
+void CivilianRagdollPart::OnCreated() {
+  civilian_ = Owner().GetComponentInParent<Civilian>(true);
+}
+
+Civilian* CivilianRagdollPart::GetCivilian() const {
+  return civilian_.Get();
+}
+
+void CivilianRagdollPart::OnCollisionEnter(const engine::Collision& collision) {
+  if (Civilian* c = civilian_.Get()) {
+    c->OnHit(collision.collider != nullptr ? &collision.collider->Owner() : nullptr,
+             collision.impulse);
+  }
+}
+
+void CivilianRagdollPart::Hit(Weapon* weapon, engine::SceneObject* hitter) {
+  if (Civilian* c = civilian_.Get(); c != nullptr && !c->IsKnockedOut()) {
+    c->Hit(weapon, hitter);
+  }
+  // The weapon's object is where the strike comes from.
+  if (hitter != nullptr) {
+    PushAwayFrom(hitter->transform.Position(), HIT_IMPULSE);
+  }
+}
+
+void CivilianRagdollPart::PushAwayFrom(engine::Vector3 from, float impulse) {
+  auto* body = Owner().GetComponent<engine::RigidBody>();
+  if (body == nullptr) {
+    return;
+  }
+  engine::Vector3 away = OwnerTransform().Position() - from;
+  if (away.Length() <= 0.00001f) {
+    return;
+  }
+  body->AddForce(away.Normalized() * impulse, engine::ForceMode::IMPULSE);
+}
+
+}  // namespace game
