@@ -55,6 +55,9 @@
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerInteractiveThumb.h"
 #include "game/ownership/TuningController.h"
+#include "game/population/Civilian.h"
+#include "game/population/CivilianController.h"
+#include "game/population/RandomColorRenderer.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace game {
@@ -123,6 +126,9 @@ class Nudger {
       value.speed += 1;  // an agent's settings
     } else if constexpr (requires { value.x; }) {
       value.x += 1;
+    } else if constexpr (requires { value.rigidbodyDrag; }) {
+      value.rigidbodyDrag += 1;  // a pedestrian's ragdoll
+      (*this)(value.rootBone);
     } else if constexpr (std::is_array_v<F>) {
       (*this)(value[0]);
     } else if constexpr (requires {
@@ -187,6 +193,8 @@ bool Same(const F& a, const F& b) {
                          a.call;
                        }) {
     return a.name == b.name;
+  } else if constexpr (requires { a.rigidbodyDrag; }) {
+    return a.rigidbodyDrag == b.rigidbodyDrag && a.rootBone == b.rootBone;
   } else if constexpr (requires {
                          a.material;
                          a.own;
@@ -226,7 +234,8 @@ using Listed = ::testing::Types<
     InteractiveTransformOpener, MusicPlayer, PlayerBehaviour, Bankomat, MissionHuman,
     MissionTrigger, MissionUI, StealingATM, CarManager, CarDeliveringUI, DealerCarDialogUI,
     DealerTrigger, GasStation, Trailer, TrailerInteractiveThumb, NetworkObject, NetworkSun,
-    NetworkAudioSource, BillboardObject, NetworkTrigger, NetworkUtility, TuningController>;
+    NetworkAudioSource, BillboardObject, NetworkTrigger, NetworkUtility, TuningController, Civilian,
+    CivilianController, RandomColorRenderer>;
 TYPED_TEST_SUITE(TemplateFieldsTest, Listed);
 
 TYPED_TEST(TemplateFieldsTest, ATemplateCopyKeepsEveryListedField) {
