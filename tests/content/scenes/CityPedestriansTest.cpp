@@ -93,7 +93,9 @@ TEST_F(CityPedestriansTest, PointsAndSpotsStandOnLayersOfTheirOwnThatTouchNothin
   EXPECT_EQ(controller->points->points.size(), spots->transform.Children().size());
 }
 
-TEST_F(CityPedestriansTest, EveryPedestrianTemplateKeepsOffTheRoadWithAPersonsRagdoll) {
+using PedestrianTemplateTest = ContentTest;
+
+TEST_F(PedestrianTemplateTest, EveryPedestrianTemplateKeepsOffTheRoadWithAPersonsRagdoll) {
   const uint32_t road = engine::NavArea::Mask(CityNavigation::ROAD_AREA);
   for (int i = 0; i < CIVILIAN_TEMPLATE_COUNT; ++i) {
     const engine::SceneObject* t = engine::TemplateLibrary::Get(CivilianTemplateName(i));
@@ -125,8 +127,8 @@ TEST_F(CityPedestriansTest, EveryPedestrianTemplateKeepsOffTheRoadWithAPersonsRa
   }
 }
 
-TEST_F(CityPedestriansTest, PeopleComeOutRoundTheCameraAndWalkThePavements) {
-  world.Step(300);
+TEST_F(CityPedestriansTest, PeopleWalkThePavementsAndACarRunsOneDownAndDrivesOn) {
+  world.Step(150);
   std::vector<game::Civilian*> people = Live();
   ASSERT_GE(people.size(), 3u);
   EXPECT_LE(people.size(), static_cast<size_t>(CityPedestrians::CAP));
@@ -134,15 +136,15 @@ TEST_F(CityPedestriansTest, PeopleComeOutRoundTheCameraAndWalkThePavements) {
   ASSERT_TRUE(mesh);
   const uint32_t walkable = engine::NavArea::Mask(CityNavigation::PAVEMENT_AREA) |
                             engine::NavArea::Mask(CityNavigation::CROSSING_AREA);
-  std::map<game::Civilian*, Vector3> before;
+  std::map<game::Civilian*, Vector3> start;
   for (game::Civilian* c : people) {
-    before[c] = c->OwnerTransform().Position();
+    start[c] = c->OwnerTransform().Position();
   }
-  world.Step(240);
+  world.Step(120);
   int walked = 0;
   for (game::Civilian* c : Live()) {
-    auto it = before.find(c);
-    if (it == before.end() || c->IsKnockedOut()) {
+    auto it = start.find(c);
+    if (it == start.end() || c->IsKnockedOut()) {
       continue;
     }
     Vector3 at = c->OwnerTransform().Position();
@@ -150,10 +152,8 @@ TEST_F(CityPedestriansTest, PeopleComeOutRoundTheCameraAndWalkThePavements) {
     EXPECT_TRUE(mesh->SamplePosition(at, 0.5f, walkable)) << c->Owner().Name() << " off its way";
   }
   EXPECT_GE(walked, 2) << "most people are on their way somewhere";
-}
 
-// Far above the city, on a slab of its own: the player's kind of car at 30 km/h into a person.
-TEST_F(CityPedestriansTest, ACarRunsAPersonDownAndDrivesOn) {
+  // Far above the city, on a slab of its own: the player's kind of car at 30 km/h into a person.
   auto* car = world.engine.FindComponent<kits::CarController>();
   ASSERT_TRUE(car);
   engine::SceneObject& slab = world.engine.CreateObject("Slab");
