@@ -27,7 +27,7 @@
 #include "game/interaction/InteractiveThumb.h"
 #include "game/ownership/CarSettings.h"
 #include "game/persistence/PlayerMoney.h"
-#include "game/population/TrafficController.h"
+#include "game/population/BaseCityLifeController.h"
 #include "kits/vehicle/CarController.h"
 #include "tests/testing/HeadlessWorld.h"
 
@@ -66,10 +66,11 @@ class CityScenario : public ::testing::Test {
     PrepareStore();
     engine::SceneManager::Current().LoadScene(CITY);
     Frames(2);
-    // The scripted drives follow their routes blind: they run in streets without traffic.
+    // The scripted drives follow their routes blind: they run in streets without traffic, and
+    // the scripted walks without people who would push the walker aside.
     if (!WithTraffic()) {
-      if (auto* traffic = engine::FindComponent<game::TrafficController>()) {
-        traffic->Suspend();
+      for (auto* life : engine::FindComponents<game::BaseCityLifeController>()) {
+        life->Suspend();
       }
     }
     controller = engine::FindComponent<game::GameController>();

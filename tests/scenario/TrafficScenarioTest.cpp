@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/navigation/NavMeshAgent.h"
+#include "game/population/CivilianController.h"
 #include "game/population/TrafficCar.h"
 #include "game/population/TrafficController.h"
 #include "tests/scenario/CityScenario.h"
@@ -90,6 +91,10 @@ TEST_F(TrafficScenarioTest, CarsAppearDriveAndStopShortOfAPersonInTheRoad) {
 
   // The rest of the traffic goes, and the walker steps into the road on the car's way.
   traffic->SetEnabled(false);
+  // Nor does a passer-by walk into the walker standing on a crossing.
+  if (auto* people = engine::FindComponent<game::CivilianController>()) {
+    people->Suspend();
+  }
   for (game::TrafficCar* other : LiveCars()) {
     if (other != driving) {
       other->Owner().SetActive(false);
