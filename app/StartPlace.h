@@ -1,9 +1,8 @@
 // `--start-at KIND`: once the city is live, the walker stands before the first active city place
 // of that kind ("gas_station", "dealer", "police_post"...), that place's stand-off away, or before
-// the object of that name ("PedestrianSpot_478"), facing it, on free walkable ground near a few metres
-// out (StandingSpot).
-// For looking at one thing without walking there first. A kind the city does not have is
-// logged with the kinds it has, and the game should stop with Failure().
+// the object of that name ("PedestrianSpot_478"), facing it, on free walkable ground near a few
+// metres out (StandingSpot). For looking at one thing without walking there first. A kind the city
+// does not have is logged with the kinds it has, and the game should stop with Failure().
 #pragma once
 
 #include <optional>
