@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsBatch.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/persistence/HashedKey.h"
 #include "tests/testing/HeadlessWorld.h"
@@ -142,6 +143,27 @@ TEST_F(PlayerMoneyTest, ASpendTheStoreRefusesIsReportedAsRefused) {
   store->SetRefuseWrites(false);
   EXPECT_TRUE(wallet.GetMoney(300));
   EXPECT_EQ(wallet.Money(), 700);
+}
+
+TEST_F(PlayerMoneyTest, ASpendWithWhatItBuysStoresBothOrNeither) {
+  PlayerMoney& wallet = MakeWallet(1000);
+  engine::PrefsBatch record;
+  record.SetInt("bought", 1);
+  // Not covered: nothing is written, the record neither.
+  EXPECT_FALSE(wallet.GetMoney(1001, record));
+  EXPECT_FALSE(store->HasKey("bought"));
+  // Refused by the store: the balance and the record stay as they were.
+  store->SetRefuseWrites(true);
+  EXPECT_FALSE(wallet.GetMoney(300, record));
+  store->SetRefuseWrites(false);
+  EXPECT_EQ(wallet.Money(), 1000);
+  EXPECT_FALSE(store->HasKey("bought"));
+  EXPECT_TRUE(changes.empty());
+
+  EXPECT_TRUE(wallet.GetMoney(300, record));
+  EXPECT_EQ(wallet.Money(), 700);
+  EXPECT_EQ(store->GetInt("bought", 0), 1);
+  EXPECT_EQ(changes, std::vector<int>{-300});
 }
 
 TEST_F(PlayerMoneyTest, RewardsAreUnboundedBelowAndSaturateAtTheLimits) {
