@@ -251,7 +251,11 @@ void CarManager::SetUpDealerPlaces() {
     const bool forSale = car.lockType != LockType::NONE;
     if (forSale) {
       const engine::Transform& pose = place->OwnerTransform();
-      car.InstantiateGarageModel(pose.Position(), pose.Rotation(), pose.Parent());
+      // Shown in the car's stored tuning (its factory look until one is stored), never saved.
+      if (engine::SceneObject* display =
+              car.InstantiateGarageModel(pose.Position(), pose.Rotation(), pose.Parent())) {
+        TuningController::Dress(*display, TuningController::GetTuningState(car));
+      }
     }
     place->state = car;
     place->Owner().SetActive(forSale);

@@ -23,6 +23,8 @@
 #include "game/ownership/DealerCarDialogUI.h"
 #include "game/ownership/DealerSpawnPlace.h"
 #include "game/ownership/DealerTrigger.h"
+#include "game/ownership/TuningController.h"
+#include "game/ownership/TuningState.h"
 #include "game/persistence/ExtendedPrefs.h"
 #include "game/persistence/HashedKey.h"
 #include "game/persistence/PlayerMoney.h"
@@ -45,7 +47,8 @@ constexpr std::string_view CATALOGUE = R"({"cars": [
   {"id": "free", "name": "Free", "lockType": 0, "gameModel": "CarDealerTest/Car",
    "garageModel": "CarDealerTest/Display"},
   {"id": "coupe", "name": "Coupe", "lockType": 1, "cost": 500, "deliverMinutes": 30,
-   "gameModel": "CarDealerTest/Car", "garageModel": "CarDealerTest/Display"},
+   "gameModel": "CarDealerTest/Car", "garageModel": "CarDealerTest/Display",
+   "tuning": {"number": true}},
   {"id": "van", "name": "Van", "lockType": 1, "cost": 900, "deliverMinutes": 2,
    "gameModel": "CarDealerTest/Car", "garageModel": "CarDealerTest/Display"},
   {"id": "truck", "name": "Truck", "lockType": 1, "cost": 100, "deliverMinutes": 5,
@@ -423,6 +426,24 @@ TEST_F(CarDealerTest, ASpeedUpBringsTheDeliveryTenMinutesCloser) {
   EXPECT_EQ(CarManager::GetBoughtDate(Car("van")), -1);
   EXPECT_EQ(spedUp.size(), 1u);
   EXPECT_EQ(CarManager::SpeedUpDelivery(Car("van"), 1), -1 - MINUTE);
+}
+
+TEST_F(CarDealerTest, ADisplayCarWearsItsStoredTuningAndSavesNothing) {
+  TuningState showroom;
+  showroom.Number = "SHOW 1";
+  ASSERT_TRUE(TuningController::StoreTuningState("coupe", showroom));
+  const std::string stored = store->GetString(HashedKey("coupe"), "");
+  Dealer(1000);
+  const TuningController* display = nullptr;
+  for (CarStateHolder* holder : engine::FindComponents<CarStateHolder>()) {
+    if (holder->state && holder->state->id == "coupe") {
+      display = holder->Owner().GetComponent<TuningController>();
+    }
+  }
+  ASSERT_NE(display, nullptr) << "the coupe's display car is dressed";
+  EXPECT_EQ(display->currentState.Number, "SHOW 1");
+  EXPECT_EQ(store->GetString(HashedKey("coupe"), ""), stored);
+  EXPECT_FALSE(store->HasKey(HashedKey("van"))) << "a display car stores no tuning";
 }
 
 TEST_F(CarDealerTest, APlaceOpensItsDialogForTheWalkerOnly) {
