@@ -55,19 +55,25 @@ const engine::Gradient& Trousers() {
   return g;
 }
 
-// Shirts and trousers take a fresh tint at each spawn; skin, hair and shoes keep the template's.
+// Shirts and trousers take a fresh tint at each spawn, each garment in one colour; skin, hair and
+// shoes keep the template's.
 void TintClothes(engine::SceneObject& root) {
-  for (engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
-    auto material = renderer->SharedMaterial(0);
-    if (!material) {
+  for (auto [garment, palette] :
+       {std::pair{"Shirt", &Shirts()}, std::pair{"Trousers", &Trousers()}}) {
+    std::vector<engine::MeshRenderer*> pieces;
+    for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+      auto material = r->SharedMaterial(0);
+      if (material && material->Name().starts_with(garment)) {
+        pieces.push_back(r);
+      }
+    }
+    if (pieces.empty()) {
       continue;
     }
-    std::string_view name = material->Name();
-    const engine::Gradient* palette = name.starts_with("Shirt")      ? &Shirts()
-                                      : name.starts_with("Trousers") ? &Trousers()
-                                                                     : nullptr;
-    if (palette != nullptr) {
-      renderer->Owner().AddComponent<game::RandomColorRenderer>().randomGradient = *palette;
+    auto& tint = pieces.front()->Owner().AddComponent<game::RandomColorRenderer>();
+    tint.randomGradient = *palette;
+    for (size_t i = 1; i < pieces.size(); ++i) {
+      tint.sameColor.emplace_back(pieces[i]);
     }
   }
 }

@@ -267,7 +267,8 @@ TEST(RandomParamStateMachineBehaviourTest, DrawsFromZeroToMaxLessOneAndZeroForAn
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
 }
 
-TEST(RandomColorRendererTest, PaintsItsOwnCopyAndLeavesTheMaterialAloneWithAnEmptyGradient) {
+TEST(RandomColorRendererTest,
+     PaintsOwnCopiesOfAGarmentInOneColourAndLeavesThemWithAnEmptyGradient) {
   engine::testing::HeadlessWorld world;
   auto shared = engine::Material::Colored(engine::Color{1, 1, 1, 1}, "Shirt");
   auto make = [&](bool withGradient) -> engine::MeshRenderer& {
@@ -284,9 +285,20 @@ TEST(RandomColorRendererTest, PaintsItsOwnCopyAndLeavesTheMaterialAloneWithAnEmp
   };
   engine::MeshRenderer& plain = make(false);
   EXPECT_EQ(plain.SharedMaterial(0), shared);
+  engine::MeshRenderer& sleeve = make(false);
   engine::MeshRenderer& tinted = make(true);
-  EXPECT_NE(tinted.SharedMaterial(0), shared);
-  EXPECT_NEAR(tinted.SharedMaterial(0)->MainColor().b, 0.6f, 1e-4f);
+  auto& tint = *tinted.Owner().GetComponent<RandomColorRenderer>();
+  tint.randomGradient =
+      engine::Gradient({{{0.2f, 0.4f, 0.6f, 1}, 0.5f}, {{0.9f, 0.1f, 0.1f, 1}, 1}}, {{1, 0}},
+                       engine::GradientMode::FIXED);
+  tint.sameColor.emplace_back(&sleeve);
+  for (int spawn = 0; spawn < 6; ++spawn) {
+    tinted.Owner().SetActive(false);
+    tinted.Owner().SetActive(true);
+    EXPECT_NE(tinted.SharedMaterial(0), shared);
+    EXPECT_EQ(tinted.SharedMaterial(0)->MainColor(), sleeve.SharedMaterial(0)->MainColor())
+        << "one garment, one colour";
+  }
   EXPECT_EQ(shared->MainColor().b, 1.0f) << "the shared material keeps its colour";
 }
 
