@@ -244,6 +244,7 @@ int64_t WireBytesIn(const EnetClientFleet& fleet) {
 
 // One thread's bots: whole rooms, on one client host.
 void RunBots(Shared& shared, std::vector<int> mine, uint16_t port) {
+  Favour(gettid());  // a starved bot thread would send its players' ticks in bursts
   EnetClientFleet fleet;
   fleet.Connect("127.0.0.1", port, static_cast<int>(mine.size()));
   for (size_t i = 0; i < mine.size(); ++i) {
