@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -45,6 +46,7 @@
 #include "engine/net/LossyRelay.h"
 #include "engine/net/StreamDelta.h"
 #include "engine/net/WireCodec.h"
+#include "engine/net/redis/RedisRoomDirectory.h"
 #include "game/online/OnlineVersion.h"
 #include "game/online/RemoteCallNames.h"
 #include "server/RedisProcess.h"
@@ -679,6 +681,7 @@ struct ProcessesResult {
   int64_t delivered = 0;
   double p99 = 0;            // bots' latency
   double worstAddedP99 = 0;  // the worst server's own share
+  double worstWallP99 = 0;   // the same with its waits for a core
   double worstCpuShare = 0;  // of the one core each process has
   int64_t udpDrops = 0;      // machine-wide, in the window and its drain
   int redirects = 0;
@@ -743,12 +746,17 @@ ProcessesResult RunProcesses(const std::string& binary, const std::string& redis
   }
   for (auto& server : servers) {
     server->Stop();
-    // "citydrive-server added delay: N packets, p50 X us, p99 Y us"
+    // "citydrive-server added delay: N packets, p50 X us, p99 Y us (wall clock p99 Z us)"
     const std::string& out = server->LaterOutput();
-    size_t at = out.find(", p99 ");
-    result.worstAddedP99 = std::max(
-        result.worstAddedP99, at == std::string::npos ? 1e9 : std::atof(out.c_str() + at + 6));
+    auto figure = [&](const char* label) {
+      size_t at = out.find(label);
+      return at == std::string::npos ? 1e9 : std::atof(out.c_str() + at + std::strlen(label));
+    };
+    result.worstAddedP99 = std::max(result.worstAddedP99, figure(", p99 "));
+    result.worstWallP99 = std::max(result.worstWallP99, figure("wall clock p99 "));
   }
+  // The stopped servers' listings expire before the next run, or its rooms would be sent to them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(RedisRoomDirectory::LISTING_TTL_MS + 500));
   std::vector<double>& lat = shared.latencyUs;
   if (!lat.empty()) {
     std::sort(lat.begin(), lat.end());
@@ -798,8 +806,9 @@ bool RunScaleOut(const std::vector<int>& playerCounts, int rate, double seconds,
       "Servers on cores 0 and 1, bots and redis on cores 2-%u. udp drops: datagrams the kernel "
       "dropped for a full receive buffer, machine-wide (other work's included).\n",
       cores - 1);
-  std::printf("%9s %7s | %9s %7s %8s %9s %8s %9s %9s | %s\n", "processes", "players", "delivered",
-              "lost", "p99 us", "added99", "max cpu", "redirects", "udp drops", "holds");
+  std::printf("%9s %7s | %9s %7s %8s %9s %9s %8s %9s %9s | %s\n", "processes", "players",
+              "delivered", "lost", "p99 us", "added99", "wall99", "max cpu", "redirects",
+              "udp drops", "holds");
   int held[3] = {0, 0, 0};
   for (int processes : {1, 2}) {
     std::vector<int> counts;
@@ -814,9 +823,9 @@ bool RunScaleOut(const std::vector<int>& playerCounts, int rate, double seconds,
       if (!r.ok) {
         std::printf("%9d %7d | bots could not all join\n", processes, players);
       } else {
-        std::printf("%9d %7d | %9lld %7lld %8.0f %9.1f %7.1f%% %9d %9lld | %s\n", processes,
+        std::printf("%9d %7d | %9lld %7lld %8.0f %9.1f %9.1f %7.1f%% %9d %9lld | %s\n", processes,
                     players, static_cast<long long>(r.delivered), static_cast<long long>(lost),
-                    r.p99, r.worstAddedP99, r.worstCpuShare * 100, r.redirects,
+                    r.p99, r.worstAddedP99, r.worstWallP99, r.worstCpuShare * 100, r.redirects,
                     static_cast<long long>(r.udpDrops), pass ? "yes" : "no");
       }
       std::fflush(stdout);
