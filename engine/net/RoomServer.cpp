@@ -450,14 +450,28 @@ ServerListing RoomServer::Placement() {
   int selfLoad = std::max(0, self.load - 1);
   int threshold = selfLoad - std::max(1, selfLoad / 10);
   const ServerListing* best = nullptr;
+  int bestLoad = 0;
+  double now = clock_();
   std::vector<ServerListing> servers = directory_->Servers();
   for (const ServerListing& server : servers) {
+    int load = server.load + RecentlyPlaced(server.id, now);
     if (server.id != selfId_ && server.rooms < server.maxRooms && server.load < server.maxClients &&
-        server.load < threshold && (!best || server.load < best->load)) {
+        load < threshold && (!best || load < bestLoad)) {
       best = &server;
+      bestLoad = load;
     }
   }
   return best ? *best : self;
+}
+
+int RoomServer::RecentlyPlaced(const std::string& serverId, double now) {
+  // Two heartbeats: by then the listing read holds the players sent there.
+  std::erase_if(placed_, [&](const Placed& p) { return now - p.time > 2 * PUBLISH_INTERVAL; });
+  int players = 0;
+  for (const Placed& p : placed_) {
+    players += p.serverId == serverId ? p.players : 0;
+  }
+  return players;
 }
 
 void RoomServer::SendRedirect(Client& c, RoomOperation op, const std::string& host, int32_t port,
@@ -551,6 +565,8 @@ void RoomServer::Handle(Client& c, wire::CreateRoom& m) {
     return;
   }
   if (holder != selfId_) {
+    int cap = m.options.maxPlayers > 0 ? m.options.maxPlayers : limits.maxPlayersPerRoom;
+    placed_.push_back({clock_(), holder, cap});
     SendRedirect(c, RoomOperation::CREATE, target.host, target.port, name);
     return;
   }

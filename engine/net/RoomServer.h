@@ -188,8 +188,10 @@ class RoomServer {
                                                                const ListedRoom& room) const;
   size_t PickIndex(size_t count, int32_t mode);
   // The server a new room goes to: the least loaded with room to spare, this one unless another
-  // is clearly emptier.
+  // is clearly emptier. A server's listed load is up to a heartbeat old, so the rooms sent to it
+  // since count as full at once: a burst of creates does not all go to one server.
   ServerListing Placement();
+  int RecentlyPlaced(const std::string& serverId, double now);
   void JoinElsewhere(Client& c, wire::JoinRoom& m);
   void SendRedirect(Client& c, RoomOperation op, const std::string& host, int32_t port,
                     const std::string& room);
@@ -214,6 +216,12 @@ class RoomServer {
   ServerSettings settings_;
   ServerLink& link_;
   std::vector<ClientId> recipients_;  // of the broadcast being sent, kept for its capacity
+  struct Placed {
+    double time;
+    std::string serverId;
+    int players;  // the room's cap: its players follow its creator there
+  };
+  std::vector<Placed> placed_;  // rooms sent to other servers, for a listing's age
   Clock clock_;
   std::mt19937 random_;
   std::unordered_map<ClientId, std::unique_ptr<Client>> clients_;

@@ -4,10 +4,13 @@
 // a killed server takes only its own rooms, and Redis going away keeps every running room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,6 +225,41 @@ TEST_F(ScaleOutTest, MatchmakingSpansTheServersThroughRedirects) {
   std::vector<std::string> answers = {Answer(left), Answer(right)};
   std::sort(answers.begin(), answers.end());
   EXPECT_EQ(answers, (std::vector<std::string>{"create-failed:5", "joined"}));
+}
+
+TEST_F(ScaleOutTest, ABurstOfCreatesSpreadsOverTheServersThoughTheirListingsLag) {
+  // Server 0 holds six players, the others none; three rooms of four are asked of it at once,
+  // before any listing can show where the first went.
+  std::vector<NetTestClient*> makers;
+  for (int i = 0; i < 6; ++i) {
+    NetTestClient& bot = Bot("player-" + std::to_string(i), 0);
+    if (i < 3) {
+      makers.push_back(&bot);
+    }
+  }
+  ASSERT_TRUE(PollUntil([&] {
+    for (const ServerListing& server : directory->Servers()) {
+      if (server.port == servers[0]->Port() && server.load == 6) {
+        return true;
+      }
+    }
+    return false;
+  }));
+  const char* names[] = {"north", "south", "east"};
+  for (int i = 0; i < 3; ++i) {
+    RoomCreation room;
+    room.name = names[i];
+    room.maxPlayers = 4;
+    makers[i]->client.CreateRoom(room, {});
+    makers[i]->client.Flush();
+  }
+  ASSERT_TRUE(PollUntil([&] {
+    return std::all_of(makers.begin(), makers.end(),
+                       [](NetTestClient* m) { return m->client.InRoom(); });
+  }));
+  ASSERT_TRUE(Listed("north", 1) && Listed("south", 1) && Listed("east", 1));
+  std::set<int> holders = {ServerOf("north"), ServerOf("south"), ServerOf("east")};
+  EXPECT_EQ(holders, (std::set<int>{0, 1, 2})) << "one room each";
 }
 
 TEST_F(ScaleOutTest, AKilledServerLosesOnlyItsOwnRooms) {
