@@ -22,6 +22,7 @@
 #include "game/population/CivilianRagdollPart.h"
 #include "game/population/RandomColorRenderer.h"
 #include "game/population/RandomParamStateMachineBehaviour.h"
+#include "game/population/RandomTextureRenderer.h"
 #include "tests/engine/navigation/NavTesting.h"
 
 namespace game {
@@ -300,6 +301,31 @@ TEST(RandomColorRendererTest,
         << "one garment, one colour";
   }
   EXPECT_EQ(shared->MainColor().b, 1.0f) << "the shared material keeps its colour";
+}
+
+TEST(RandomTextureRendererTest, SetsOneOfItsTexturesOnItsOwnCopyAndNothingWithoutAny) {
+  engine::testing::HeadlessWorld world;
+  auto shared = engine::Material::Colored(engine::Color{1, 1, 1, 1}, "Face");
+  auto a = std::make_shared<engine::Texture>(1, 1);
+  auto b = std::make_shared<engine::Texture>(1, 1);
+  auto make = [&](std::vector<std::shared_ptr<engine::Texture>> textures) -> engine::MeshRenderer& {
+    engine::SceneObject& o = world.Create("Face");
+    o.SetActive(false);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.SetSharedMaterial(shared);
+    o.AddComponent<RandomTextureRenderer>().textures = std::move(textures);
+    o.SetActive(true);
+    return r;
+  };
+  EXPECT_EQ(make({}).SharedMaterial(0), shared);
+  std::set<const engine::Texture*> seen;
+  for (int i = 0; i < 40; ++i) {
+    engine::MeshRenderer& r = make({a, b});
+    ASSERT_NE(r.SharedMaterial(0), shared);
+    seen.insert(r.SharedMaterial(0)->GetTexture("_MainTex").get());
+  }
+  EXPECT_EQ(seen, (std::set<const engine::Texture*>{a.get(), b.get()}));
+  EXPECT_EQ(shared->GetTexture("_MainTex"), nullptr);
 }
 
 }  // namespace
