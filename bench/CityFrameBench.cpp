@@ -1,7 +1,8 @@
 // One headless frame of the game's own city, stepped on one core (thread CPU time): the
 // player's car driving a fixed circle, N traffic-like cars (a kinematic body and four wheels on
-// a navigation agent, the wheels turned and one ray cast down each frame) and N pedestrians with
-// ragdolls, for N = 0, 20, 40, 80. Beside it, in the same run, bare Bullet and a bare Detour crowd
+// a navigation agent, the wheels turned and one ray cast down each frame) and N pedestrians (each
+// on a navigation agent, with a ragdoll), for N = 0, 20, 40, 80. Beside it, in the same run, bare
+// Bullet and a bare Detour crowd
 // do the same physics and navigation work: a mirror of the same bodies, shapes and joints, the
 // same pair rule, the same rays (wheels, traffic, the walker's ground probe) and agents. Prints
 // the engine's and the raw libraries' cost per frame (mean and p99), their ratio, and the
@@ -36,6 +37,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "game/population/Civilian.h"
 #include "game/population/TrafficController.h"
 #include "kits/character/CharacterMotor.h"
 #include "kits/vehicle/CarController.h"
@@ -132,7 +134,8 @@ struct CityFrame {
     car->RecomputeTorqueCurve();
     car->inputs.gas = GAS;
     car->inputs.steer = STEER;
-    raw = std::make_unique<bench::CityFrameBaseline>(mesh, count + 8);
+    // Room for the traffic, the pedestrians and a few more.
+    raw = std::make_unique<bench::CityFrameBaseline>(mesh, 2 * count + 8);
     walkers = engine.FindComponents<kits::CharacterMotor>();
     AddTraffic();
   }
@@ -206,6 +209,33 @@ struct CityFrame {
                 RAY_LENGTH, LayerMask::Of(content::layers::GROUND).bits);
   }
 
+  // Every pedestrian's agent joins the raw crowd where it stands, bound for the same point.
+  void MirrorPedestrians() {
+    for (game::Civilian* c : engine.FindComponents<game::Civilian>()) {
+      auto* agent = c->Owner().GetComponent<NavMeshAgent>();
+      if (agent == nullptr || !agent->IsActiveAndEnabled() || !agent->IsOnNavMesh()) {
+        continue;
+      }
+      int r = raw->Crowd().Add(agent->NextPosition(), agent->Radius(), agent->Speed(),
+                               agent->AreaMask());
+      if (r >= 0) {
+        raw->Crowd().SetTarget(r, agent->Destination());
+        pedestrians.push_back({agent, r, agent->Destination()});
+      }
+    }
+  }
+
+  // A pedestrian that chose a new walking point sends its mirror there too.
+  void FollowPedestrians() {
+    for (MirroredAgent& p : pedestrians) {
+      Vector3 target = p.agent->Destination();
+      if (Vector3::Distance(target, p.target) > 0.01f) {
+        p.target = target;
+        raw->Crowd().SetTarget(p.raw, target);
+      }
+    }
+  }
+
   // The ground probe of every walker on its feet, as the motors cast it each step.
   std::vector<bench::CityFrameBaseline::DownRay> WalkerRays() const {
     std::vector<bench::CityFrameBaseline::DownRay> rays;
@@ -260,6 +290,12 @@ struct CityFrame {
   std::vector<int> rounds;
   std::vector<RigidBody*> trafficBodies;
   std::vector<kits::CharacterMotor*> walkers;
+  struct MirroredAgent {
+    NavMeshAgent* agent;
+    int raw;
+    Vector3 target;
+  };
+  std::vector<MirroredAgent> pedestrians;
 };
 
 double emptyCityUs = 0;
@@ -275,6 +311,7 @@ void BM_CityFrame(benchmark::State& state) {
     city.engine.Step(1, STEP);
   }
   city.MirrorPhysics();
+  city.MirrorPedestrians();
   std::vector<double> engineUs, rawUs;
   int frame = 0;
   for (auto _ : state) {
@@ -291,6 +328,7 @@ void BM_CityFrame(benchmark::State& state) {
     rawUs.push_back(t3 - t2);
     state.SetIterationTime((t1 - t0) * 1e-6);
     city.Retarget(++frame);
+    city.FollowPedestrians();
   }
   Figures e = Summarise(engineUs);
   Figures r = Summarise(rawUs);
