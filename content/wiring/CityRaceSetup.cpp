@@ -6,6 +6,7 @@
 
 #include "content/parts/PartBuilder.h"
 #include "content/parts/UiParts.h"
+#include "content/scenes/CityNavigation.h"
 #include "content/wiring/CityMissionsSetup.h"
 #include "content/wiring/MarkerFitting.h"
 #include "engine/math/Mathf.h"
@@ -152,6 +153,10 @@ class Wiring {
     race.laps = CityRaceSetup::LAPS - 1;
     race.lockMinutesAfterComplete = 1;
     race.obstacle = options_.obstacle;
+    // The computer cars keep to the roads (crossings lie on them).
+    race.navigationAreaMask =
+        static_cast<int>(engine::NavArea::Mask(content::CityNavigation::ROAD_AREA) |
+                         engine::NavArea::Mask(content::CityNavigation::CROSSING_AREA));
     race.ui = result_.panel;
     result_.race = &race;
     for (engine::Button* exit : exits_) {

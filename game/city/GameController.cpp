@@ -148,6 +148,12 @@ void GameController::OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* c
     engine::Log::Warning("GameController: its player seat is gone; the in-car change is ignored");
     return;
   }
+  if (seat_->IsHeld() && car->isPlayerIn != playerInCar) {
+    engine::Log::Info(
+        "GameController: the player sits in a copy of their car; leaving it or taking another "
+        "car waits until the copy is given back");
+    return;
+  }
   if (playerInCar && !car->isPlayerIn) {
     // Leave the car the player sits in before taking another, so that car gives up control.
     const std::optional<CarManager::Car> current = CurrentCar();

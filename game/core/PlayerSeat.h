@@ -22,6 +22,12 @@ class PlayerSeat final : public engine::Component {
   bool IsPlayerInCar() const { return playerInCar_; }
   void SetPlayerInCar(bool inCar) { playerInCar_ = inCar; }
 
+  // Held while the player sits in a copy of their car (a race or networked copy): the copy may
+  // not be left on foot nor traded for another car, or the own car would stay parked out of
+  // reach behind it. The city controller refuses such changes; the car HUD hides its exit.
+  bool IsHeld() const { return held_; }
+  void SetHeld(bool held) { held_ = held; }
+
   // The current car's component of type T: null without a current car or without one on it.
   template <class T>
   T* CarComponent() const {
@@ -34,6 +40,7 @@ class PlayerSeat final : public engine::Component {
 
  private:
   bool playerInCar_ = false;
+  bool held_ = false;
 };
 
 }  // namespace game

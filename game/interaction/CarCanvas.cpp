@@ -110,7 +110,8 @@ void CarCanvas::OnIndicatorChanged(kits::IndicatorMode mode) {
 void CarCanvas::OnUiPass() {
   if (engine::Button* exit = carExitButton.Get()) {
     const CarBehaviour* body = CurrentBody();
-    const bool offer = body && body->IsCarPartOpened(CarPartType::DOOR_FL);
+    const bool offer =
+        body && body->IsCarPartOpened(CarPartType::DOOR_FL) && !(seat_ && seat_->IsHeld());
     if (exit->Owner().ActiveSelf() != offer) {
       exit->Owner().SetActive(offer);
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/PlayerSeat.h"
 
 namespace game {
 
@@ -14,6 +15,12 @@ void PlaceAtRest(engine::SceneObject& car, const engine::Transform& pose) {
   if (auto* body = car.GetComponent<engine::RigidBody>()) {
     body->SetVelocity({});
     body->SetAngularVelocity({});
+  }
+}
+
+void HoldSeat(bool held) {
+  if (PlayerSeat* seat = PlayerSeat::Find()) {
+    seat->SetHeld(held);
   }
 }
 
@@ -41,6 +48,7 @@ EnterExitCar* CarSwap::Begin(EnterExitCar& own, const MakeCopy& make) {
   own_ = &own;
   copy_ = copy;
   GlobalEvents::OnPlayerInCarStateChanged(true, copy);
+  HoldSeat(true);
   return copy;
 }
 
@@ -49,6 +57,7 @@ void CarSwap::End() {
   if (!own) {
     return;
   }
+  HoldSeat(false);
   if (EnterExitCar* copy = copy_.Get()) {
     GlobalEvents::OnPlayerInCarStateChanged(false, copy);
     engine::SceneObject& copyObject = copy->Owner();

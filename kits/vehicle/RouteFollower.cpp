@@ -51,12 +51,76 @@ Vector3 RouteFollower::Destination() const {
   return r && r->PointCount() > 0 ? r->PointPosition(targetIndex) : OwnerTransform().Position();
 }
 
+bool RouteFollower::HasPath() const {
+  const engine::NavMeshAgent* agent = agent_.Get();
+  return agent && agent->IsActiveAndEnabled() && agent->IsOnNavMesh() && agent->HasPath();
+}
+
 PathStatus RouteFollower::GetPathStatus() const {
-  return HasDestination() ? PathStatus::COMPLETE : PathStatus::INVALID;
+  if (!HasDestination()) {
+    return PathStatus::INVALID;
+  }
+  if (!HasPath()) {
+    return PathStatus::COMPLETE;
+  }
+  switch (agent_->PathStatus()) {
+    case engine::NavPathStatus::COMPLETE:
+      return PathStatus::COMPLETE;
+    case engine::NavPathStatus::PARTIAL:
+      return PathStatus::PARTIAL;
+    case engine::NavPathStatus::INVALID:
+      break;
+  }
+  return PathStatus::INVALID;
 }
 
 float RouteFollower::RemainingDistance() const {
-  return HasDestination() ? Vector3::Distance(OwnerTransform().Position(), Destination()) : 0.0f;
+  if (!HasDestination()) {
+    return 0.0f;
+  }
+  return HasPath() ? agent_->RemainingDistance()
+                   : Vector3::Distance(OwnerTransform().Position(), Destination());
+}
+
+Vector3 RouteFollower::SteeringPoint() const {
+  if (!HasPath()) {
+    return Destination();
+  }
+  const Vector3 here = OwnerTransform().Position();
+  const std::vector<Vector3> corners = agent_->Path().corners;
+  for (const Vector3& corner : corners) {
+    Vector3 flat = corner - here;
+    flat.y = 0;
+    if (flat.Length() > CORNER_REACHED) {
+      return corner;
+    }
+  }
+  return Destination();
+}
+
+// The agent only plans: the car moves it, and it never moves or turns the car.
+void RouteFollower::Plan() {
+  if (!agent_) {
+    engine::SceneObject& holder = engine::CreateObject("FollowerAgent", &Owner().transform);
+    auto& agent = holder.AddComponent<engine::NavMeshAgent>();
+    agent.SetUpdatePosition(false);
+    agent.SetUpdateRotation(false);
+    agent.SetSpeed(0);
+    agent_ = &agent;
+    hasPlan_ = false;
+  }
+  engine::NavMeshAgent& agent = *agent_;
+  const uint32_t mask = static_cast<uint32_t>(navAreaMask);
+  if (agent.AreaMask() != mask) {
+    agent.SetAreaMask(mask);
+    hasPlan_ = false;
+  }
+  const Vector3 destination = Destination();
+  if (hasPlan_ && agent.HasPath() && Vector3::Distance(destination, planned_) < REPLAN_DISTANCE) {
+    return;
+  }
+  hasPlan_ = agent.SetDestination(destination);
+  planned_ = destination;
 }
 
 void RouteFollower::OnPhysicsStep() {
@@ -72,6 +136,7 @@ void RouteFollower::OnPhysicsStep() {
   CarController* car = car_.Get();
   if (drive && car && car->canControl && HasDestination()) {
     car->aiControlled = true;
+    Plan();
     Steer(*car, engine::Time::FixedDeltaTime());
   }
 }
@@ -97,7 +162,7 @@ void RouteFollower::Count() {
 
 void RouteFollower::Steer(CarController& car, float dt) {
   const engine::Transform& self = OwnerTransform();
-  Vector3 local = self.InverseTransformPoint(Destination());
+  Vector3 local = self.InverseTransformPoint(SteeringPoint());
   float angle = std::atan2(local.x, local.z) * Mathf::RAD2DEG;
   float ahead = 0;
   obstacleSteer_ = Feel(car, ahead);
@@ -175,7 +240,7 @@ float RouteFollower::Feel(CarController& car, float& ahead) {
   float offset = (wideLeft - wideRight) + 0.5f * (sideLeft - sideRight);
   if (ahead > 0 && std::fabs(offset) < 0.05f) {
     // Blocked straight ahead with both sides alike: turn toward the target's side.
-    Vector3 local = self.InverseTransformPoint(Destination());
+    Vector3 local = self.InverseTransformPoint(SteeringPoint());
     offset = (local.x >= 0 ? 1.0f : -1.0f) * ahead;
   }
   return offset;

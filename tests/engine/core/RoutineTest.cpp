@@ -49,6 +49,13 @@ class Host : public Component {
     co_await WaitEndOfFrame{};
     log.push_back("eof");
   }
+  // A wait of "N times the frame time", which reads 0 s while paused.
+  Routine FrameMultiples(int times) {
+    for (;;) {
+      co_await WaitSeconds{times * Time::DeltaTime()};
+      log.push_back("pass");
+    }
+  }
   void Show() { log.push_back("show"); }
 
  protected:
@@ -137,6 +144,19 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesSecondWaitsButNotFrameOrRealTimeWaits) {
   world.Step(3, 0.02f);
   log = Take();
   EXPECT_EQ(std::count(log.begin(), log.end(), "after-wait"), 1);
+}
+
+// Paused, a frame-time multiple is 0 s: the routine passes once a frame, never spins within one.
+TEST_F(RoutineTest, AZeroWaitWhilePausedResumesOncePerFrame) {
+  Time::SetTimeScale(0);
+  world.Step(1, 0.02f);
+  Take();
+  host.StartRoutine(host.FrameMultiples(10));
+  EXPECT_TRUE(Take().empty());
+  world.Step(3, 0.02f);
+  EXPECT_EQ(Take(),
+            (Log_{"frame", "pass", "late", "frame", "pass", "late", "frame", "pass", "late"}));
+  Time::SetTimeScale(1);
 }
 
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheOuterContinues) {

@@ -206,6 +206,29 @@ TEST_F(GameControllerTest, TakingAnotherCarLetsThePlayerOutOfTheFirst) {
   EXPECT_EQ(camera->playerCar.Get(), second.carController.Get());
 }
 
+// While the player sits in a copy of their car, walking off or taking another car is refused:
+// the own car stays parked behind the copy until the copy is given back.
+TEST_F(GameControllerTest, AHeldSeatCanBeNeitherLeftNorTradedForAnotherCar) {
+  EnterExitCar& copy = GarageCar({0, 0, 0}, 0, "sedan");
+  EnterExitCar& other = GarageCar({20, 0, 0}, 0, "van");
+  Controller(&copy);
+  Raise(true, copy);
+  controller->Seat()->SetHeld(true);
+  engine::LogCapture log;
+  Raise(false, copy);
+  EXPECT_TRUE(copy.isPlayerIn);
+  Raise(true, other);
+  EXPECT_TRUE(copy.isPlayerIn);
+  EXPECT_FALSE(other.isPlayerIn);
+  EXPECT_TRUE(controller->IsPlayerInCar());
+  EXPECT_FALSE(walker->ActiveSelf());
+  EXPECT_TRUE(log.Contains("sits in a copy of their car"));
+
+  controller->Seat()->SetHeld(false);
+  Raise(false, copy);
+  EXPECT_TRUE(Walking());
+}
+
 TEST_F(GameControllerTest, ACarWithoutACatalogueEntryLeavesTheDefaultCarAlone) {
   GameState::SetDefaultCar("sedan");
   EnterExitCar& bare = GarageCar({0, 0, 0}, 0, "");

@@ -1,9 +1,14 @@
 // The route follower: driving a square loop and counting laps, counting without driving,
-// chasing, and feeling its way around obstacles.
+// chasing, feeling its way around obstacles, and keeping to its navigation areas.
 #include "kits/vehicle/RouteFollower.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/navigation/NavArea.h"
+#include "engine/navigation/NavMeshBaker.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavMeshSourceCollector.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "tests/kits/vehicle/VehicleTesting.h"
 
 namespace kits::testing {
@@ -173,6 +178,72 @@ TEST_F(RouteFollowerTest, AHandbrakeHoldCutsTheGasAndIsNotCountedAsStuck) {
   Steps(50);
   EXPECT_EQ(car.direction, 1) << "released, it drives on instead of backing up";
   EXPECT_GT(car.Owner().transform.Position().z, start.z + 0.5f);
+}
+
+// An L of road (up z, then along x at its far end) round a lawn; the target lies on the road
+// beyond the bend, straight across the lawn from the car.
+class RouteFollowerNavigationTest : public RouteFollowerTest {
+ protected:
+  static constexpr int ROAD = engine::NavArea::FIRST_GAME_AREA;
+  static constexpr Vector3 TARGET{45, 0, 55};
+
+  RouteFollowerNavigationTest() {
+    Area("RoadUp", {-5, -0.5f, -10}, {5, 0, 60}, ROAD);
+    Area("RoadAlong", {5, -0.5f, 50}, {60, 0, 60}, ROAD);
+    Area("Lawn", {5, -0.5f, -10}, {60, 0, 50}, engine::NavArea::WALKABLE);
+    engine::NavigationSystem::Current().SetNavMesh(
+        engine::NavMeshBaker::Bake(engine::NavMeshSourceCollector::Collect(world.scene)));
+  }
+  void Area(const char* name, Vector3 min, Vector3 max, int area) {
+    engine::SceneObject& o = world.Create(name);
+    o.transform.SetPosition((min + max) * 0.5f);
+    o.AddComponent<engine::BoxCollider>().SetSize(max - min);
+    o.AddComponent<engine::NavMeshSource>().SetArea(area);
+  }
+  RouteFollower& Follower(int areaMask) {
+    RouteContainer& route = world.Create("Route").AddComponent<RouteContainer>();
+    route.AddPoint(TARGET);
+    route.passDistance = 8;
+    car = &Car();
+    RouteFollower& follower = RouteFollower::AddTo(car->Owner());
+    follower.route = &route;
+    follower.navAreaMask = areaMask;
+    return follower;
+  }
+  // Whether the car stood on the lawn (clear of the road's edge) at any step until it reached the
+  // target or `seconds` ran out.
+  bool CrossesTheLawn(RouteFollower& follower, float seconds) {
+    bool crossed = false;
+    for (int step = 0; step < seconds / 0.02f && follower.passedPoints == 0; ++step) {
+      Steps(1);
+      Vector3 p = car->Owner().transform.Position();
+      crossed = crossed || (p.x > 7 && p.z < 48);
+    }
+    return crossed;
+  }
+
+  CarController* car = nullptr;
+};
+
+TEST_F(RouteFollowerNavigationTest, WithARoadMaskItDrivesRoundTheBendNotAcrossTheLawn) {
+  RouteFollower& follower = Follower(1 << ROAD);
+  Steps(1);
+  ASSERT_NE(follower.Agent(), nullptr);
+  EXPECT_EQ(follower.Agent()->AreaMask(), 1u << ROAD);
+  EXPECT_EQ(follower.GetPathStatus(), PathStatus::COMPLETE);
+  EXPECT_LT(follower.SteeringPoint().x, 6) << "it steers for the bend first";
+  EXPECT_GT(follower.RemainingDistance(), Vector3::Distance({0, 0, 0}, TARGET) + 5)
+      << "the way round is longer than the straight line";
+  EXPECT_FALSE(CrossesTheLawn(follower, 30));
+  EXPECT_EQ(follower.passedPoints, 1) << "it got there by the road";
+}
+
+TEST_F(RouteFollowerNavigationTest, WithEveryAreaItTakesTheShortWayOverTheLawn) {
+  RouteFollower& follower = Follower(-1);
+  Steps(1);
+  const Vector3 aim = follower.SteeringPoint();
+  EXPECT_TRUE(aim.x > 4 && aim.z < 40) << "it steers onto the lawn";
+  EXPECT_TRUE(CrossesTheLawn(follower, 30));
 }
 
 }  // namespace
