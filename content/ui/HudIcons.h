@@ -28,20 +28,22 @@ enum class HudIcon {
   RING,
   ARROW,
   AVATAR,  // a player with no picture of their own
+  BAT,
+  CROWBAR,
 };
 
-inline constexpr std::array<HudIcon, 18> HUD_ICONS = {
+inline constexpr std::array<HudIcon, 20> HUD_ICONS = {
     HudIcon::BLINKER_LEFT, HudIcon::BLINKER_RIGHT, HudIcon::HAZARD, HudIcon::LOW_BEAM,
     HudIcon::HIGH_BEAM,    HudIcon::HORN,          HudIcon::RADIO,  HudIcon::DOOR,
     HudIcon::HOOD,         HudIcon::TRUNK,         HudIcon::FUEL,   HudIcon::NOZZLE,
     HudIcon::PAUSE,        HudIcon::HINT,          HudIcon::DISC,   HudIcon::RING,
-    HudIcon::ARROW,        HudIcon::AVATAR};
+    HudIcon::ARROW,        HudIcon::AVATAR,        HudIcon::BAT,    HudIcon::CROWBAR};
 
 constexpr std::string_view HudIconName(HudIcon icon) {
   constexpr std::array<std::string_view, HUD_ICONS.size()> NAMES = {
-      "blinker_left", "blinker_right", "hazard", "low_beam", "high_beam", "horn",
-      "radio",        "door",          "hood",   "trunk",    "fuel",      "nozzle",
-      "pause",        "hint",          "disc",   "ring",     "arrow",     "avatar"};
+      "blinker_left", "blinker_right", "hazard", "low_beam", "high_beam", "horn",   "radio",
+      "door",         "hood",          "trunk",  "fuel",     "nozzle",    "pause",  "hint",
+      "disc",         "ring",          "arrow",  "avatar",   "bat",       "crowbar"};
   return NAMES[static_cast<size_t>(icon)];
 }
 

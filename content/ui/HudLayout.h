@@ -24,6 +24,8 @@ inline constexpr Place JOYSTICK{{0, 0}, {220, 220}, {150, 150}};
 inline constexpr Place KNOB_SIZE{{0.5f, 0.5f}, {92, 92}, {0, 0}};
 inline constexpr Place HINT{{1, 0}, {72, 72}, {-56, 56}};
 inline constexpr Place ENTER{{1, 0}, {200, 64}, {-150, 150}};
+// Above the enter button, shown while a weapon is in hand.
+inline constexpr Place FIRE{{1, 0}, {120, 120}, {-150, 290}};
 // In the car.
 inline constexpr Place FUEL_ICON{{0, 1}, {40, 40}, {40, -44}};
 inline constexpr Place FUEL_GAUGE{{0, 1}, {200, 22}, {170, -44}};

@@ -4,10 +4,12 @@
 #include "content/parts/UiParts.h"
 #include "content/templates/CarTemplates.h"
 #include "content/templates/PropTemplates.h"
+#include "content/templates/WeaponModels.h"
 #include "content/ui/HudParts.h"
 #include "content/wiring/CityCarsSetup.h"
 #include "content/wiring/CityMissionsSetup.h"
 #include "content/wiring/CityRaceSetup.h"
+#include "content/wiring/CityWeaponsSetup.h"
 #include "engine/core/Log.h"
 #include "game/city/CityPlace.h"
 #include "game/online/NetworkUtility.h"
@@ -66,6 +68,7 @@ void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
   options.playerCarLayer = layers::PLAYER_CAR;
   options.walkerGround = masks::GROUND | masks::CARS;
   game::CitySetup::Wire(scene, options, UiKit());
+  WireWeapons(scene, layout);
 
   game::CityCarsSetup::Options cars;
   cars.garagePlaces = PosesOf(layout, place::GARAGE);
@@ -117,6 +120,29 @@ void CityGameWiring::DealerPlaces(engine::Scene& scene, const CityLayout& layout
                          catalogue->cars[p->index].lockType != game::LockType::NONE;
     object->SetActive(forSale);
   }
+}
+
+void CityGameWiring::WireWeapons(engine::Scene& scene, const CityLayout& layout) {
+  std::vector<game::CityCarsSetup::Pose> garages = PosesOf(layout, place::GARAGE);
+  if (garages.size() < 2) {
+    engine::Log::Error("CityGameWiring: too few garage places for the weapons");
+    return;
+  }
+  // Between the garage places, beside the parked cars: a bat on a bench by the first place,
+  // where the player starts, and a crowbar on the ground by the last.
+  auto between = [](const game::CityCarsSetup::Pose& a, const game::CityCarsSetup::Pose& b) {
+    return (a.position + b.position) * 0.5f;
+  };
+  const size_t last = garages.size() - 1;
+  game::CityWeaponsSetup::Options weapons;
+  weapons.spots = {
+      {WeaponModels::BAT, between(garages[0], garages[1]), garages[0].yaw, true},
+      {WeaponModels::CROWBAR, between(garages[last - 1], garages[last]), garages[last].yaw, false},
+  };
+  weapons.thumbLayer = layers::INTERACTIVE;
+  weapons.benchLayer = layers::PROPS;
+  weapons.hits = masks::WEAPON;
+  game::CityWeaponsSetup::Wire(scene, weapons);
 }
 
 void CityGameWiring::WireMissions(engine::Scene& scene, const CityLayout& layout) {

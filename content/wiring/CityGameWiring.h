@@ -36,6 +36,8 @@ class CityGameWiring {
  private:
   // The layout's dealer places: where a visitor stands, and only those of cars for sale.
   static void DealerPlaces(engine::Scene& scene, const CityLayout& layout);
+  // The walker's weapons and where they lie, between the garage places.
+  static void WireWeapons(engine::Scene& scene, const CityLayout& layout);
   static void WireMissions(engine::Scene& scene, const CityLayout& layout);
   // The race against computer drivers on the first route, from the race start.
   static void WireRace(engine::Scene& scene, const CityLayout& layout);

@@ -228,6 +228,18 @@ Symbol Draw(HudIcon icon) {
     case HudIcon::AVATAR:
       s.Add(Disc(64, 42, 25)).Add(Disc(64, 118, 46)).Erase(Box(0, 108, 128, 200));
       return s;
+    case HudIcon::BAT:
+      // Thin at the grip (bottom left), thick at the barrel, with a knob.
+      s.Add(Polygon({{22, 98}, {30, 106}, {108, 38}, {92, 22}}))
+          .Add(Disc(100, 30, 12))
+          .Add(Disc(22, 106, 9));
+      return s;
+    case HudIcon::CROWBAR:
+      // A straight bar with a flat chisel end and a hooked claw at the top.
+      s.Add(Line(30, 108, 86, 30, 11))
+          .Add(Arc(72, 30, 10, 21, 0, 180))
+          .Add(Polygon({{24, 104}, {16, 118}, {38, 116}}));
+      return s;
   }
   return s;
 }
