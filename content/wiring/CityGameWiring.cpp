@@ -128,15 +128,18 @@ void CityGameWiring::WireWeapons(engine::Scene& scene, const CityLayout& layout)
     engine::Log::Error("CityGameWiring: too few garage places for the weapons");
     return;
   }
-  // Between the garage places, beside the parked cars: a bat on a bench by the first place,
-  // where the player starts, and a crowbar on the ground by the last.
+  // Between the garage places: a bat on a bench by the first place, where the player starts,
+  // behind the parked cars' tails (clear of the ways off the lot), and a crowbar on the ground
+  // by the last.
   auto between = [](const game::CityCarsSetup::Pose& a, const game::CityCarsSetup::Pose& b) {
     return (a.position + b.position) * 0.5f;
   };
   const size_t last = garages.size() - 1;
+  const engine::Vector3 behind =
+      engine::Quaternion::Euler(0, garages[0].yaw, 0) * engine::Vector3{0, 0, -WEAPON_BENCH_BACK};
   game::CityWeaponsSetup::Options weapons;
   weapons.spots = {
-      {WeaponModels::BAT, between(garages[0], garages[1]), garages[0].yaw, true},
+      {WeaponModels::BAT, between(garages[0], garages[1]) + behind, garages[0].yaw, true},
       {WeaponModels::CROWBAR, between(garages[last - 1], garages[last]), garages[last].yaw, false},
   };
   weapons.thumbLayer = layers::INTERACTIVE;

@@ -28,6 +28,8 @@ class CityGameWiring {
   // A trailer of no mission on the garage lot, free to tow.
   static constexpr engine::Vector3 FREE_TRAILER_OFFSET{-45, 0, -20};
   static constexpr size_t CASH_MACHINE_MISSIONS = 3;
+  // Metres the bench with the bat stands back from the garage places' centres.
+  static constexpr float WEAPON_BENCH_BACK = 5;
 
   static void Wire(engine::Scene& scene, const CityLayout& layout);
   // The content's UI parts, for the game's panels.
