@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,7 +53,9 @@ TEST(ContentIconsTest, ACarIconShowsItsPaintAndBiggerCarsCoverMore) {
 }
 
 TEST(ContentIconsTest, TheCheckedInIconsAreTheToolsOutput) {
-  const auto temp = std::filesystem::temp_directory_path() / "citydrive_icon_check.png";
+  // One scratch file per process: builds side by side run this test at the same time.
+  const auto temp = std::filesystem::temp_directory_path() /
+                    ("citydrive_icon_check_" + std::to_string(::getpid()) + ".png");
   auto same = [&](const Icon& icon, const std::string& name) {
     std::optional<std::filesystem::path> checkedIn =
         engine::Resources::Find(name, std::array<std::string_view, 1>{".png"});
