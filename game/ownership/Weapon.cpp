@@ -1,7 +1,6 @@
 #include "game/ownership/Weapon.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/RigidBody.h"
 
 namespace game {
 
@@ -66,18 +65,6 @@ void Weapon::PlayOnce(const std::shared_ptr<engine::AudioClip>& clip) {
   if (engine::AudioSource* source = audio.Get(); source && clip) {
     source->PlayOneShot(clip);
   }
-}
-
-engine::Vector3 Weapon::KnockImpulse() const {
-  engine::Vector3 away = hitPoint_ - OwnerTransform().Position();
-  if (away.SqrLength() < 1e-6f) {
-    away = OwnerTransform().Forward();
-  }
-  return away.Normalized() * (KNOCK_PER_DAMAGE * static_cast<float>(damage));
-}
-
-void Weapon::Knock(engine::RigidBody& body) const {
-  body.AddForceAtPosition(KnockImpulse(), hitPoint_, engine::ForceMode::IMPULSE);
 }
 
 }  // namespace game

@@ -14,20 +14,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/math/Vector3.h"
 #include "engine/ui/Sprite.h"
-
-namespace engine {
-class RigidBody;
-}
 
 namespace game {
 
 class Weapon : public engine::Component {
  public:
-  // Newton seconds of push a loose body takes per point of damage.
-  static constexpr float KNOCK_PER_DAMAGE = 1.5f;
-
   std::string id;
   engine::Sprite fireIcon;
   float range = 1;
@@ -46,20 +38,12 @@ class Weapon : public engine::Component {
   bool IsFiring() const { return firing_; }
   // Ignored while a strike is in progress.
   void Fire();
-  // Where the hit being dealt struck (set before the target's Hit runs).
-  engine::Vector3 HitPoint() const { return hitPoint_; }
-  // The push a loose body (a ragdoll limb) takes at the hit point: away from the weapon, of
-  // KNOCK_PER_DAMAGE newton seconds per point of damage.
-  engine::Vector3 KnockImpulse() const;
-  // Gives `body` that push at the hit point.
-  void Knock(engine::RigidBody& body) const;
 
  protected:
   // The strike's visuals.
   virtual void OnFire() = 0;
   // Performs the hit; true when something was reached.
   virtual bool OnHit() = 0;
-  void SetHitPoint(engine::Vector3 point) { hitPoint_ = point; }
 
   void OnCreated() override;
   void OnEnabled() override;
@@ -71,7 +55,6 @@ class Weapon : public engine::Component {
   void PlayOnce(const std::shared_ptr<engine::AudioClip>& clip);
 
   bool firing_ = false;
-  engine::Vector3 hitPoint_;
 };
 
 }  // namespace game

@@ -36,7 +36,6 @@ bool WeaponMeele::OnHit() {
       self.Position(), self.Forward(), range, mask, engine::QueryTriggers::IGNORE);
   for (const engine::RaycastHit& hit : hits) {
     if (Hittable* target = hit.collider ? HittableOf(*hit.collider) : nullptr) {
-      SetHitPoint(hit.point);
       target->Hit(this, &Owner());
       return true;
     }

@@ -9,7 +9,6 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
 #include "game/core/ProcessState.h"
 #include "game/ownership/Hittable.h"
 #include "game/ownership/PickupWeapon.h"
@@ -292,33 +291,6 @@ TEST_F(WeaponTest, AThumbMadeBeforeTheHolderFindsItAtTheTap) {
   thumb.OnInteract();
   EXPECT_EQ(thumb.weaponHolder.Get(), &second);
   EXPECT_FALSE(pickup.Owner().ActiveSelf()) << "taken by the holder found at the tap";
-}
-
-// The push a ragdoll body takes points away from the weapon, at the hit point.
-TEST_F(WeaponTest, AKnockPushesALooseBodyAwayFromTheWeapon) {
-  engine::SceneObject& limb = world.Create("Limb");
-  limb.SetLayer(TARGET_LAYER);
-  limb.transform.SetPosition({0.3f, 1, 1.0f});
-  limb.AddComponent<engine::BoxCollider>().SetSize({0.6f, 0.3f, 0.3f});
-  auto& body = limb.AddComponent<engine::RigidBody>();
-  body.SetMass(5);
-  body.SetUseGravity(false);
-  // A Hittable that knocks the body it sits on.
-  class Knocked : public engine::Component, public Hittable {
-   public:
-    CITYDRIVE_COMPONENT(Knocked)
-    void Hit(Weapon* weapon, engine::SceneObject*) override {
-      weapon->Knock(*Owner().GetComponent<engine::RigidBody>());
-    }
-  };
-  limb.AddComponent<Knocked>();
-  holder->ShowGun(nullptr);
-  holder->Fire();
-  Seconds(0.4f);
-  const Vector3 from = bat->OwnerTransform().Position();
-  EXPECT_GT(Vector3::Dot(body.Velocity(), limb.transform.Position() - from), 0)
-      << "away from the weapon, not towards the player";
-  EXPECT_GT(body.Velocity().z, 2.0f) << "a visible push: 15 N s on 5 kg";
 }
 
 }  // namespace
