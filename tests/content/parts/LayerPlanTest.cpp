@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -286,6 +287,23 @@ TEST_F(LayerPlanTest, DayNightAndSyncComponentsAreAuthoredToWork) {
   });
   EXPECT_GE(suns, 1);
   EXPECT_EQ(utilities, 1);
+}
+
+// A scene identity is the same object on every device: two objects of a scene with one id would
+// read each other's records and calls.
+TEST_F(LayerPlanTest, SceneIdentitiesHaveIdsOfTheirOwn) {
+  std::map<std::string, std::map<int32_t, std::string>> ids;
+  ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
+    for (const engine::NetworkIdentity* identity :
+         root.GetComponentsInChildren<engine::NetworkIdentity>(true)) {
+      if (!identity->IsSceneView()) {
+        continue;
+      }
+      auto [at, fresh] = ids[what].emplace(identity->ViewId(), identity->Owner().Name());
+      EXPECT_TRUE(fresh) << what << ": " << at->second << " and " << identity->Owner().Name()
+                         << " share " << identity->ViewId();
+    }
+  });
 }
 
 TEST_F(LayerPlanTest, EveryWheelRollsOnTheGroundAndVehiclesButNeverOnPeople) {
