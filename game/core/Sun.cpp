@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr float SLOW_KEY_FACTOR = 0.2f;
 constexpr float FAST_KEY_FACTOR = 5;
+constexpr std::string_view ATMOSPHERE_THICKNESS = "_AtmosphereThickness";
 
 // (value - from) / (1 - from), clamped; a `from` of 1 or more is a step at `from`.
 float Rise(float value, float from) {
@@ -129,7 +131,8 @@ void Sun::Step(float seconds) {
   engine::Color glow =
       emissionGradient.ColorKeys().empty() ? engine::Color::Black() : emissionGradient.Evaluate(h);
   for (const std::shared_ptr<engine::Material>& material : emitMaterials) {
-    if (material) {
+    // Unchanged by day and by night: a write would only make the renderer look again.
+    if (material && material->GetColor(engine::Material::EMISSION_COLOR) != glow) {
       material->SetColor(engine::Material::EMISSION_COLOR, glow);
     }
   }
@@ -149,10 +152,10 @@ void Sun::ApplyLighting(float h, float d) {
   settings.fogDensity = std::max(0.0f, fogDensityCurve.Evaluate(h) * fogScale);
   settings.reflectionIntensity =
       nightReflectionIntensity + (dayReflectionIntensity - nightReflectionIntensity) * h;
-  if (skyMat) {
-    skyMat->SetFloat(
-        "_AtmosphereThickness",
-        nightAtmosphereThickness + (dayAtmosphereThickness - nightAtmosphereThickness) * h);
+  float thickness =
+      nightAtmosphereThickness + (dayAtmosphereThickness - nightAtmosphereThickness) * h;
+  if (skyMat && skyMat->GetFloat(ATMOSPHERE_THICKNESS) != thickness) {
+    skyMat->SetFloat(ATMOSPHERE_THICKNESS, thickness);
   }
 }
 
