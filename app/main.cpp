@@ -5,11 +5,11 @@
 #include "app/DemoTour.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessLoop.h"
-#include "app/HeldTimeOfDay.h"
 #include "app/OnlineMeeting.h"
 #include "app/Options.h"
 #include "app/ProgressStore.h"
 #include "app/StartPlace.h"
+#include "app/StartTimeOfDay.h"
 #include "app/StartTuning.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Check.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     engine.AddSystem<app::OnlineMeeting>();
   }
   if (options->timeOfDay) {
-    engine.AddSystem<app::HeldTimeOfDay>(*options->timeOfDay);
+    engine.AddSystem<app::StartTimeOfDay>(*options->timeOfDay);
   }
   int result = options->headless ? app::RunHeadless(engine, *options, stop)
                                  : app::RunWindowed(engine, *options, stop);

@@ -10,9 +10,9 @@ class Light;
 
 namespace app {
 
-class HeldTimeOfDay final : public engine::EngineSystem {
+class StartTimeOfDay final : public engine::EngineSystem {
  public:
-  explicit HeldTimeOfDay(float hours) : hours_(hours) {}
+  explicit StartTimeOfDay(float hours) : hours_(hours) {}
   void OnInput() override;
 
  private:
