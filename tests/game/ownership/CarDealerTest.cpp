@@ -10,6 +10,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/TemplateLibrary.h"
@@ -75,6 +76,7 @@ class CarDealerTest : public testing::CatalogueFixture {
         [this](const CarState& car) { spedUp.push_back(car.id); });
   }
   void TearDown() override {
+    engine::Time::SetTimeScale(1);
     ProcessState::Reset();
     world.reset();
     engine::Clock::UseSystem();
@@ -340,6 +342,18 @@ TEST_F(CarDealerTest, ADeliveryWaitsWhileItsGaragePlaceIsTaken) {
   ASSERT_NE(van, nullptr);
   EXPECT_NEAR(van->Owner().transform.Position().x, 20, 0.01f);
   EXPECT_TRUE(CarManager::Car(van->Owner()).enterExit) << "it has its seat";
+}
+
+TEST_F(CarDealerTest, ADeliveryDueDuringAPauseArrivesOnResume) {
+  Dealer(1000);
+  BuyThroughDialog("van");
+  engine::Time::SetTimeScale(0);
+  At(NOW + 3 * MINUTE);
+  Seconds(2);
+  EXPECT_EQ(ModelsOf("van"), 0u) << "paused";
+  engine::Time::SetTimeScale(1);
+  Seconds(0.6f);
+  EXPECT_EQ(ModelsOf("van"), 1u);
 }
 
 TEST_F(CarDealerTest, PanelsShowTheFirstCarsOnlyAndOpenTheirDialog) {
