@@ -6,7 +6,9 @@
 // group it hides, trailers with paired sprung wheels, and hitches on the player's cars only. The
 // dealer's too: a walker volume under every place of a car for sale, a metre or more from its
 // neighbours, an interface of its own with a delivery row per car for sale, no car for ads. Day and
-// night's and the sync components': see the test that names them.
+// night's and the sync components': see the test that names them. The weapons' too: each model
+// under the holder under the walker's view, a strike's mask of solid layers without the walker,
+// and each pickup a model of its own and a touch control that is not under it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,11 +48,16 @@
 #include "game/ownership/CarSettings.h"
 #include "game/ownership/DealerSpawnPlace.h"
 #include "game/ownership/DealerTrigger.h"
+#include "game/ownership/PickupWeapon.h"
 #include "game/ownership/Trailer.h"
 #include "game/ownership/TrailerConnection.h"
+#include "game/ownership/WeaponHolder.h"
+#include "game/ownership/WeaponMeele.h"
+#include "game/ownership/WeaponThumb.h"
 #include "game/population/BaseCityLifeController.h"
 #include "game/population/Civilian.h"
 #include "game/population/CivilianPoint.h"
+#include "kits/character/LookController.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/CarLamp.h"
 #include "kits/vehicle/WheelCollider.h"
@@ -404,6 +411,40 @@ TEST_F(LayerPlanTest, TrailersPairSprungWheelsAndOnlyThePlayersCarsHaveHitches) 
       }
     });
   });
+}
+
+TEST_F(LayerPlanTest, WeaponsHangUnderTheViewStrikeSolidThingsAndKeepTheirControlsApart) {
+  int models = 0;
+  int controls = 0;
+  ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
+    Walk(root, [&](const engine::SceneObject& o, const std::string& path) {
+      if (const auto* weapon = o.GetComponent<game::WeaponMeele>()) {
+        ++models;
+        EXPECT_NE(weapon->mask.bits, 0u) << what << ": " << path << " can hit nothing";
+        EXPECT_EQ(weapon->mask.bits & masks::TRIGGER_ONLY.bits, 0u) << what << ": " << path;
+        EXPECT_EQ(weapon->mask.bits & masks::PLAYER.bits, 0u)
+            << what << ": " << path << " would hit the walker";
+        const auto* holder = o.GetComponentInParent<game::WeaponHolder>(true);
+        ASSERT_TRUE(holder) << what << ": " << path << " is under no holder";
+        const auto* look = holder->Owner().GetComponentInParent<kits::LookController>(true);
+        ASSERT_TRUE(look) << what << ": " << path << " is not carried by the walker";
+        EXPECT_TRUE(holder->OwnerTransform().IsChildOf(
+            const_cast<kits::LookController*>(look)->ViewTransform()))
+            << what << ": " << path << " does not follow the view";
+      }
+      if (const auto* thumb = o.GetComponent<game::WeaponThumb>()) {
+        ++controls;
+        const game::PickupWeapon* pickup = thumb->weapon.Get();
+        ASSERT_TRUE(pickup) << what << ": " << path << " has no pickup";
+        EXPECT_FALSE(o.transform.IsChildOf(pickup->OwnerTransform()))
+            << what << ": " << path << " would hide with its pickup";
+        ASSERT_TRUE(pickup->weapon) << what << ": " << path << " has no model";
+        EXPECT_EQ(pickup->weapon->id, pickup->id) << what << ": " << path;
+      }
+    });
+  });
+  EXPECT_GE(models, 2) << "a bat and a crowbar at least";
+  EXPECT_EQ(controls, models) << "every weapon lies somewhere in the city";
 }
 
 // Pedestrians search only the walking-point layer, which no population senses (a point there
