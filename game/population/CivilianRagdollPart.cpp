@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "game/ownership/Weapon.h"
 #include "game/population/Civilian.h"
 
 namespace game {
@@ -27,8 +28,10 @@ void CivilianRagdollPart::Hit(Weapon* weapon, engine::SceneObject* hitter) {
   if (Civilian* c = civilian_.Get(); c != nullptr && !c->IsKnockedOut()) {
     c->Hit(weapon, hitter);
   }
-  // The weapon's object is where the strike comes from.
-  if (hitter != nullptr) {
+  // Away from where the strike comes from: the weapon, else the object that struck.
+  if (weapon != nullptr) {
+    PushAwayFrom(weapon->OwnerTransform().Position(), static_cast<float>(weapon->damage));
+  } else if (hitter != nullptr) {
     PushAwayFrom(hitter->transform.Position(), HIT_IMPULSE);
   }
 }
@@ -42,7 +45,22 @@ void CivilianRagdollPart::PushAwayFrom(engine::Vector3 from, float impulse) {
   if (away.Length() <= 0.00001f) {
     return;
   }
+  if (body->IsKinematic()) {
+    StartRoutine(PushOnceLimp(away.Normalized() * impulse));
+    return;
+  }
   body->AddForce(away.Normalized() * impulse, engine::ForceMode::IMPULSE);
+}
+
+engine::Routine CivilianRagdollPart::PushOnceLimp(engine::Vector3 impulse) {
+  for (int step = 0; step < LIMP_STEPS; ++step) {
+    co_await engine::WaitPhysicsStep{};
+    auto* body = Owner().GetComponent<engine::RigidBody>();
+    if (body != nullptr && !body->IsKinematic()) {
+      body->AddForce(impulse, engine::ForceMode::IMPULSE);
+      co_return;
+    }
+  }
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/ProcessState.h"
+#include "game/ownership/WeaponMeele.h"
 #include "game/population/CivilianPoint.h"
 #include "game/population/CivilianRagdollPart.h"
 #include "game/population/RandomColorRenderer.h"
@@ -235,7 +236,7 @@ TEST_F(CivilianTest, ARagdollWithoutRigFallsBackToTheRootAndSaysSoOnce) {
   EXPECT_GT(FramesUntilUp(first, Frames(31)), 0) << "knocked down and up again, no crash";
 }
 
-TEST_F(CivilianTest, ARagdollBodyIsPushedAwayFromTheWeapon) {
+TEST_F(CivilianTest, ARagdollBodyIsPushedAwayFromTheWeaponByItsDamage) {
   Civilian& person = MakePerson();
   engine::SceneObject& limb = world.Create("Limb", &person.OwnerTransform());
   limb.transform.SetLocalPosition({0, 1, 0});
@@ -245,13 +246,31 @@ TEST_F(CivilianTest, ARagdollBodyIsPushedAwayFromTheWeapon) {
   body.SetMass(5);
   auto& part = limb.AddComponent<CivilianRagdollPart>();
   ASSERT_EQ(part.GetCivilian(), &person);
-  engine::SceneObject& weapon = world.Create("Bat");
-  weapon.transform.SetPosition(limb.transform.Position() + Vector3{-1, 0, 0});
-  part.Hit(nullptr, &weapon);
+  // The bat is swung from the west; it is put away, as a weapon in a holder may be.
+  engine::SceneObject& bat = world.Create("Bat");
+  bat.SetActive(false);
+  bat.transform.SetPosition(limb.transform.Position() + Vector3{-1, 0, 0});
+  auto& weapon = bat.AddComponent<WeaponMeele>();
+  weapon.damage = 20;
+  part.Hit(&weapon, &bat);
   EXPECT_TRUE(person.IsKnockedOut());
   EXPECT_EQ(deaths, 0);
   Steps(2);
-  EXPECT_NEAR(body.Velocity().x, CivilianRagdollPart::HIT_IMPULSE / 5, 0.1f) << "away from it";
+  EXPECT_NEAR(body.Velocity().x, 20.0f / 5, 0.1f) << "away from the bat";
+  // A scripted hit with no weapon pushes away from the striker by the default.
+  engine::SceneObject& striker = world.Create("Striker");
+  striker.transform.SetPosition(limb.transform.Position() + Vector3{0, 0, 1});
+  body.SetVelocity(Vector3::Zero());
+  part.Hit(nullptr, &striker);
+  Steps(2);
+  EXPECT_NEAR(body.Velocity().z, -CivilianRagdollPart::HIT_IMPULSE / 5, 0.1f);
+  // A limb still following the walk is pushed once it falls free.
+  body.SetVelocity(Vector3::Zero());
+  body.SetIsKinematic(true);
+  part.Hit(&weapon, &bat);
+  body.SetIsKinematic(false);
+  Steps(2);
+  EXPECT_GT(body.Velocity().x, 20.0f / 5 - 0.2f);
 }
 
 TEST(RandomParamStateMachineBehaviourTest, DrawsFromZeroToMaxLessOneAndZeroForAnEmptyRange) {
