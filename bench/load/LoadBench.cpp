@@ -141,6 +141,18 @@ void Favour(pid_t thread) {
   }
 }
 
+// A server (or the relay) on its own core runs as on a machine of its own: round-robin real
+// time, which a nice level still shares with the machine's other work in slices of
+// milliseconds. It sleeps whenever it has nothing to do, and the kernel keeps a share of every
+// second for other work.
+void FavourServer(pid_t thread) {
+  sched_param param{};
+  param.sched_priority = 10;
+  if (sched_setscheduler(thread, SCHED_RR, &param) != 0) {
+    Favour(thread);
+  }
+}
+
 enum class Mode { SERVER, RELAY };
 
 struct Bot {
@@ -541,7 +553,7 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     }
     shared.port = server->Port();
     serverThread = std::thread([&] {
-      Favour(gettid());
+      FavourServer(gettid());
       server->Run(stopServer);
     });
   } else {
@@ -550,7 +562,7 @@ Result RunOnce(Mode mode, int players, int rate, double seconds, int botThreads)
     }
     shared.port = relay.Port();
     serverThread = std::thread([&] {
-      Favour(gettid());
+      FavourServer(gettid());
       relay.Run(stopServer);
     });
   }
@@ -708,7 +720,7 @@ ProcessesResult RunProcesses(const std::string& binary, const std::string& redis
       return {};
     }
     PinProcess(servers.back()->Pid(), i);
-    Favour(servers.back()->Pid());
+    FavourServer(servers.back()->Pid());
     ports.push_back(servers.back()->Port());
   }
   std::vector<std::thread> bots = StartBots(shared, rooms, botThreads, ports);
