@@ -1,8 +1,5 @@
 #include "app/OnlineMeeting.h"
 
-#include <algorithm>
-#include <thread>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetworkService.h"
@@ -34,11 +31,7 @@ class MeetingPoint final : public game::PhotonMatchmakerBehaviour {
 }  // namespace
 
 void OnlineMeeting::OnInput() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now < nextFrame_) {
-    std::this_thread::sleep_until(nextFrame_);
-  }
-  nextFrame_ = std::max(now, nextFrame_) + std::chrono::microseconds(16'667);
+  pace_.Wait();
   engine::Engine& engine = engine::Engine::Current();
   if (started_ || !engine.ActiveScene()) {
     return;

@@ -4,8 +4,7 @@
 // at 60 a second of real time, as the network answers in real time.
 #pragma once
 
-#include <chrono>
-
+#include "app/RealTimePace.h"
 #include "engine/core/EngineSystem.h"
 
 namespace app {
@@ -16,7 +15,7 @@ class OnlineMeeting final : public engine::EngineSystem {
 
  private:
   bool started_ = false;
-  std::chrono::steady_clock::time_point nextFrame_;
+  RealTimePace pace_;
 };
 
 }  // namespace app

@@ -84,6 +84,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--tuning", options.tuning,
                  "Store this tuning for the car the player starts with, e.g. "
                  "'{\"ChasisColor\":2,\"Wheel\":1,\"Number\":\"CD 2027\"}'");
+  cli.add_flag("--free-ride", options.freeRide,
+               "Drive into the city's online free ride and play it as a player would");
   cli.add_flag("--meet", options.meet, "Join the free-ride room at start and log the players met");
   try {
     cli.parse(argc, argv);

@@ -25,6 +25,7 @@ struct Options {
   std::optional<std::string> server;
   // A tuning text (JSON) stored for the car the player starts with.
   std::optional<std::string> tuning;
+  bool freeRide = false;  // drive into the online free ride as a player would
   bool meet = false;  // join the free-ride room at start and log who is there (a bot for checks)
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/DemoTour.h"
+#include "app/FreeRideFlow.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessLoop.h"
 #include "app/OnlineMeeting.h"
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
   }
   if (options->meet) {
     engine.AddSystem<app::OnlineMeeting>();
+  }
+  if (options->freeRide) {
+    engine.AddSystem<app::FreeRideFlow>();
   }
   if (options->timeOfDay) {
     engine.AddSystem<app::StartTimeOfDay>(*options->timeOfDay);

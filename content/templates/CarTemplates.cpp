@@ -11,6 +11,7 @@
 #include "content/templates/CabinFitting.h"
 #include "content/templates/CarBodyFitting.h"
 #include "content/templates/CarSeatFitting.h"
+#include "content/templates/NetworkCarFitting.h"
 #include "content/templates/ThumbFitting.h"
 #include "content/templates/TuningFitting.h"
 #include "content/templates/TuningTemplates.h"
@@ -332,8 +333,9 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
   if (Drivable(kind)) {
     TuningFitting::FitController(root, model.id);
   }
-  // Only the player's own parked car keeps a tank and an odometer under its catalogue id, a seat
-  // the player is offered, and the thumbs, cabin and lamps the player works.
+  // Only the player's own cars (parked, and the networked copy) keep a tank and an odometer
+  // under their catalogue id, a seat the player is offered, and the thumbs, cabin and lamps the
+  // player works.
   // The player's drivable cars tow trailers: a hitch on the root, its anchor at the rear bumper
   // at the trailers' tow-eye height, facing along the car.
   if (kind == CarTemplateKind::GAME || kind == CarTemplateKind::ONLINE) {
@@ -341,13 +343,18 @@ void BuildCarTemplate(SceneObject& root, const CarModel& model, CarTemplateKind 
         AddPart(root, "Hitch", {0, TOW_EYE_HEIGHT, -model.body.length / 2 - HITCH_REACH});
     root.AddComponent<game::TrailerConnection>().anchor = &hitch;
   }
-  if (kind == CarTemplateKind::GAME) {
+  // The networked copy is the player's drivable car too: its owner drives it like the own one.
+  if (kind == CarTemplateKind::GAME || kind == CarTemplateKind::ONLINE) {
     game::CarBodyFitting::FitTankAndOdometer(root, std::string(model.id));
     game::CarSeatFitting::FitSeat(root);
     game::ThumbFitting::FitCarThumbs(root, layers::INTERACTIVE);
     // The cabin's controls only the seated driver's scanner looks at.
     game::CabinFitting::FitCabin(root, layers::CABIN);
     game::CabinFitting::FitLamps(root);
+  }
+  if (kind == CarTemplateKind::ONLINE) {
+    game::NetworkCarFitting::Fit(root,
+                                 model.clearance + model.body.bodyHeight + model.body.cabinHeight);
   }
 }
 

@@ -13,7 +13,8 @@
 // controller, and the tuning controller of their catalogue entry. The one collider that is no
 // trigger sits on the kind's car layer. All but the traffic car get the game's body state on
 // their openable parts and the tuning marks (body, glass, mounts, doors, plate); the player's own
-// parked car also its tank, odometer, seat, part thumbs, cabin and lamp logic.
+// parked car and the networked copy also its tank, odometer, seat, part thumbs, cabin and lamp
+// logic, and the networked copy its identity, networked car controller and name tag (NameTag).
 #pragma once
 
 #include <string>

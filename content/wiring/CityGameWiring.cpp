@@ -8,6 +8,7 @@
 #include "content/ui/HudParts.h"
 #include "content/wiring/CityCarsSetup.h"
 #include "content/wiring/CityMissionsSetup.h"
+#include "content/wiring/CityOnlineSetup.h"
 #include "content/wiring/CityRaceSetup.h"
 #include "content/wiring/CityWeaponsSetup.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,9 @@ namespace {
 
 // Metres before a dealer place's face (negative: toward its nose) where a visitor stands.
 constexpr float DEALER_VISIT_STAND_OFF = -4.2f;
+constexpr std::string_view ONLINE_FREE_RIDE_PLACE = "MissionStart_OnlineFreeRide";
+// The centre line of the street the free-ride place stands on.
+constexpr float ONLINE_STREET_X = 0;
 
 game::CityCarsSetup::Pose PoseOf(const LayoutPlace& p) {
   return {{p.position.x, p.position.y, p.position.z}, p.yaw};
@@ -201,6 +205,23 @@ void CityGameWiring::WireRace(engine::Scene& scene, const CityLayout& layout) {
   race.playerCar = masks::PLAYER_CAR;
   race.obstacle = masks::CARS;
   game::CityRaceSetup::Wire(scene, race, UiKit());
+  WireOnline(scene, layout);
+}
+
+void CityGameWiring::WireOnline(engine::Scene& scene, const CityLayout& layout) {
+  const LayoutPlace* start = layout.FindPlaceByName(ONLINE_FREE_RIDE_PLACE);
+  if (!start) {
+    engine::Log::Error("CityGameWiring: no place for the online free ride");
+    return;
+  }
+  game::CityOnlineSetup::Options online;
+  // The place marks the kerb; the start volume takes the street beside it.
+  online.start = {ONLINE_STREET_X, start->position.y, start->position.z};
+  online.yaw = start->yaw;
+  online.missionZoneLayer = layers::MISSION_ZONE;
+  online.playerCar = masks::PLAYER_CAR;
+  online.cars = masks::CARS;
+  game::CityOnlineSetup::Wire(scene, online, UiKit());
 }
 
 }  // namespace content

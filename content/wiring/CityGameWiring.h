@@ -43,6 +43,7 @@ class CityGameWiring {
   static void WireMissions(engine::Scene& scene, const CityLayout& layout);
   // The race against computer drivers on the first route, from the race start.
   static void WireRace(engine::Scene& scene, const CityLayout& layout);
+  static void WireOnline(engine::Scene& scene, const CityLayout& layout);
 };
 
 }  // namespace content

@@ -48,9 +48,15 @@ bool NetworkReceiver::HasRemoteCall(std::string_view name) const {
 
 bool NetworkReceiver::RunRemoteCall(std::string_view name, const std::vector<NetValue>& args,
                                     const std::function<NetworkPlayer(int32_t)>& resolve,
-                                    std::string& error) {
+                                    std::string& error, const NetworkPlayer& sender) {
   for (const RemoteCall& c : remoteCalls_) {
     if (c.name == name) {
+      remoteCaller_ = sender;
+      // Cleared however the operation ends, a throw included.
+      struct Clear {
+        NetworkPlayer& caller;
+        ~Clear() { caller = {}; }
+      } clear{remoteCaller_};
       return c.call(*this, args, resolve, error);
     }
   }

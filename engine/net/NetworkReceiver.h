@@ -145,6 +145,10 @@ class NetworkReceiver : public Component {
   // The receivers of this thread made so far and still alive, in the order they were made.
   static std::vector<Ref<NetworkReceiver>> All();
 
+  // While a remote operation runs: who sent the call, as the server stamped it (never an
+  // argument the caller fills). No one outside a remote call.
+  const NetworkPlayer& RemoteCaller() const { return remoteCaller_; }
+
  protected:
   friend class NetworkService;
 
@@ -182,7 +186,8 @@ class NetworkReceiver : public Component {
 
   // False, naming the problem, when the arguments do not fit the operation.
   bool RunRemoteCall(std::string_view name, const std::vector<NetValue>& args,
-                     const std::function<NetworkPlayer(int32_t)>& resolve, std::string& error);
+                     const std::function<NetworkPlayer(int32_t)>& resolve, std::string& error,
+                     const NetworkPlayer& sender = {});
   static void RegisterRemoteCallName(std::string_view name);
 
   template <class T, class... A, class M, size_t... I>
@@ -207,6 +212,7 @@ class NetworkReceiver : public Component {
   }
 
   std::vector<RemoteCall> remoteCalls_;
+  NetworkPlayer remoteCaller_;
 };
 
 }  // namespace engine

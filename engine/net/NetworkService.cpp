@@ -417,7 +417,7 @@ void NetworkService::RunRemoteCall(const ClientEvent& e) {
     found = true;
     HookCaller::Guard(r, "remote call", [&] {
       std::string error;
-      if (!r->RunRemoteCall(operation, *e.args, resolve, error)) {
+      if (!r->RunRemoteCall(operation, *e.args, resolve, error, e.player)) {
         Log::Warning("net: remote call '" + operation + "' on '" + identity->Owner().Name() +
                      "' from " + e.player.ToString() + " refused: " + error);
       }

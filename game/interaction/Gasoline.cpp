@@ -18,6 +18,9 @@ void Gasoline::Refuel(float value) {
 }
 
 void Gasoline::Save() {
+  if (!storeWrites) {
+    return;
+  }
   HashedFloat::Set(StoreKey(), gasoline);
 }
 

@@ -4,6 +4,7 @@
 // once there is fuel. The level is read when the tank is enabled and stored when it is disabled,
 // on every Refuel, when the player gets out and when the application loses focus or pauses, so a
 // killed process keeps what was burnt up to then. A disabled tank leaves the engine running.
+// With storeWrites off (another player's car of the same model) it never writes the store.
 #pragma once
 
 #include <string>
@@ -33,6 +34,7 @@ class Gasoline final : public MobileBehaviour {
   engine::Ref<EnterExitCar> enterExit;
   bool engineRunning = false;
   std::string carId;
+  bool storeWrites = true;
 
   // Adds without clamping and stores at once; the next drain step brings a level above 1 back.
   void Refuel(float value);

@@ -18,6 +18,9 @@ float Odometer::TotalPassedDistance() const {
 }
 
 void Odometer::SetTotalPassedDistance(float kilometres) const {
+  if (!storeWrites) {
+    return;
+  }
   HashedFloat::Set(StoreKey(), kilometres);
 }
 

@@ -2,7 +2,8 @@
 // "<carId>_passed_distance". While the player sits in the car each frame adds the car's speed
 // (km/h, never negative) times the frame time, so it never counts down. The total is read when
 // enabled and stored when disabled, when the player gets out and when the application loses
-// focus or pauses.
+// focus or pauses. With storeWrites off (another player's car of the same model) it never
+// writes the store.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ class Odometer final : public MobileBehaviour {
   engine::Ref<kits::CarController> car;
   engine::Ref<EnterExitCar> enterExit;
   std::string carId;
+  bool storeWrites = true;
 
   float PassedDistance() const { return passedDistance_; }
   void SetPassedDistance(float kilometres) { passedDistance_ = kilometres; }

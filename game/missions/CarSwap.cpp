@@ -10,8 +10,8 @@ namespace game {
 
 namespace {
 
-void PlaceAtRest(engine::SceneObject& car, const engine::Transform& pose) {
-  car.transform.SetPositionAndRotation(pose.Position(), pose.Rotation());
+void PlaceAtRest(engine::SceneObject& car, engine::Vector3 position, engine::Quaternion rotation) {
+  car.transform.SetPositionAndRotation(position, rotation);
   if (auto* body = car.GetComponent<engine::RigidBody>()) {
     body->SetVelocity({});
     body->SetAngularVelocity({});
@@ -47,6 +47,8 @@ EnterExitCar* CarSwap::Begin(EnterExitCar& own, const MakeCopy& make) {
   }
   own_ = &own;
   copy_ = copy;
+  copyPose_.reset();
+  RememberCopyPose();
   GlobalEvents::OnPlayerInCarStateChanged(true, copy);
   HoldSeat(true);
   return copy;
@@ -62,13 +64,23 @@ void CarSwap::End() {
     GlobalEvents::OnPlayerInCarStateChanged(false, copy);
     engine::SceneObject& copyObject = copy->Owner();
     copyObject.SetActive(false);
-    PlaceAtRest(own->Owner(), copyObject.transform);
+    PlaceAtRest(own->Owner(), copyObject.transform.Position(), copyObject.transform.Rotation());
     engine::Destroy(copyObject);
+  } else if (copyPose_) {
+    engine::Log::Warning("CarSwap: the copy is gone; the own car comes back where it was last");
+    PlaceAtRest(own->Owner(), copyPose_->first, copyPose_->second);
   }
+  copyPose_.reset();
   own_ = nullptr;
   copy_ = nullptr;
   own->Owner().SetActive(true);
   GlobalEvents::OnPlayerInCarStateChanged(true, own);
+}
+
+void CarSwap::RememberCopyPose() {
+  if (EnterExitCar* copy = copy_.Get(); copy && !copy->Owner().IsDestroying()) {
+    copyPose_.emplace(copy->Owner().transform.Position(), copy->Owner().transform.Rotation());
+  }
 }
 
 }  // namespace game

@@ -2,10 +2,13 @@
 // copy) and given back afterwards. One swap at a time: a second one is refused, so the own car is
 // never lost behind a copy. The car left is switched off before the copy is made; the copy is
 // switched off (its savers run and its body leaves the world) before it is destroyed, and the own
-// car comes back where the copy stood, facing the same way, at rest.
+// car comes back where the copy stood, facing the same way, at rest; where the copy is gone
+// already (a network clean-up took it), at the copy's last remembered pose.
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -26,10 +29,13 @@ class CarSwap {
   EnterExitCar* Begin(EnterExitCar& own, const MakeCopy& make);
   // Gives the own car back; nothing without a swap.
   void End();
+  // Keeps the copy's pose for an End that finds the copy gone; call it once a frame.
+  void RememberCopyPose();
 
  private:
   engine::Ref<EnterExitCar> own_;
   engine::Ref<EnterExitCar> copy_;
+  std::optional<std::pair<engine::Vector3, engine::Quaternion>> copyPose_;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/core/GlobalEvents.h"
 #include "game/interaction/CameraTarget.h"
 #include "game/interaction/CarBehaviour.h"
+#include "game/interaction/Gasoline.h"
 #include "game/interaction/TrunkController.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/MissionObject.h"
@@ -135,6 +136,13 @@ MissionUI* Mission::Panel() {
     LogMissingOnce("mission panel");
   }
   return ui.Get();
+}
+
+void Mission::SetFuelConsumption(bool on) {
+  kits::CarController* car = gameController ? gameController->CurrentController() : nullptr;
+  if (Gasoline* fuel = car ? car->Owner().GetComponentInChildren<Gasoline>(true) : nullptr) {
+    fuel->SetEnabled(on);
+  }
 }
 
 void Mission::ShowMission() {

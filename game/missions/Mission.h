@@ -171,6 +171,8 @@ class Mission : public PhotonMatchmakerBehaviour {
   void LogMissingOnce(std::string_view what);
   // The panel when set (logging once when not).
   MissionUI* Panel();
+  // Switches the tank of the current car on or off (no fuel burnt during races and online play).
+  void SetFuelConsumption(bool on);
 
  private:
   void UpdateMissionObjects();

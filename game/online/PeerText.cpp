@@ -1,5 +1,6 @@
 #include "game/online/PeerText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -25,6 +26,25 @@ std::string PeerText::Clean(std::string_view text, size_t maxBytes) {
   std::string valid = engine::ToUtf8(engine::ToUtf16(text));
   valid.resize(CutPoint(valid, maxBytes));
   return valid;
+}
+
+namespace {
+
+bool IsControl(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
+}  // namespace
+
+bool PeerText::HasControl(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+std::string PeerText::Printable(std::string_view text, size_t maxBytes) {
+  std::string out = Clean(text, maxBytes);
+  out.erase(std::remove_if(out.begin(), out.end(), IsControl), out.end());
+  return out;
 }
 
 std::string PeerText::ForLog(std::string_view text) {

@@ -16,6 +16,9 @@ class PeerText {
   // The longest prefix of valid UTF-8 `text` of at most `maxBytes` bytes ending on a code-point
   // boundary.
   static size_t CutPoint(std::string_view text, size_t maxBytes);
+  // Clean text for the screen: control characters and line breaks dropped.
+  static std::string Printable(std::string_view text, size_t maxBytes);
+  static bool HasControl(std::string_view text);
   // Control characters (below 0x20, and 0x7f) as "\n", "\t", "\r" or "\xNN".
   static std::string ForLog(std::string_view text);
   // Writes "<what>: <value> reads as the default" once per `key` for the process.

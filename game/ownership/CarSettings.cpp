@@ -4,8 +4,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TextFormat.h"
 #include "engine/resources/Resources.h"
+#include "game/core/GameState.h"
+#include "game/ownership/CarStateHolder.h"
 
 namespace game {
 
@@ -112,6 +115,16 @@ int CarSettings::IndexOf(const CarState& car) const {
     }
   }
   return -1;
+}
+
+const CarState* CarSettings::PlayerCar(const engine::SceneObject* ownCar) {
+  const CarSettings* catalogue = Instance();
+  if (const CarState* entry =
+          catalogue ? catalogue->FindCarById(GameState::DefaultCar()) : nullptr) {
+    return entry;
+  }
+  const auto* holder = ownCar ? ownCar->GetComponent<CarStateHolder>() : nullptr;
+  return holder && holder->state ? &*holder->state : nullptr;
 }
 
 }  // namespace game

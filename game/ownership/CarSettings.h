@@ -10,6 +10,10 @@
 
 #include "game/ownership/CarState.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
 
 class CarSettings {
@@ -32,6 +36,10 @@ class CarSettings {
   const CarState* FindCarById(std::string_view id) const;
   // The entry's place in `cars`; -1 when it is not one of them (compared by id).
   int IndexOf(const CarState& car) const;
+
+  // The player's default car in the catalogue, or else the entry `ownCar` was made from; null
+  // when neither is known.
+  static const CarState* PlayerCar(const engine::SceneObject* ownCar);
 };
 
 }  // namespace game

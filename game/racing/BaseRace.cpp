@@ -5,7 +5,6 @@
 
 #include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
-#include "game/interaction/Gasoline.h"
 #include "game/missions/MissionUI.h"
 #include "game/multiplayer/OnlineMissionUI.h"
 
@@ -109,14 +108,6 @@ void BaseRace::OnRaceExit() {
   UpdateWaypoints();
   DestroyOpponenes();
   SetFuelConsumption(true);
-}
-
-void BaseRace::SetFuelConsumption(bool on) {
-  kits::CarController* car = gameController ? gameController->CurrentController() : nullptr;
-  Gasoline* fuel = car ? car->Owner().GetComponentInChildren<Gasoline>(true) : nullptr;
-  if (fuel) {
-    fuel->SetEnabled(on);
-  }
 }
 
 void BaseRace::UnhookWaypoints() {

@@ -82,7 +82,6 @@ class BaseRace : public Mission {
   void OnMissionDisable() override {}
 
   // The current car burns no fuel while racing.
-  void SetFuelConsumption(bool on);
 
  private:
   engine::Routine CountDown();

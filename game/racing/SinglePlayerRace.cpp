@@ -39,13 +39,7 @@ void SinglePlayerRace::OnRaceEnter() {
 }
 
 const CarState* SinglePlayerRace::PlayerEntry() const {
-  const CarSettings* catalogue = CarSettings::Instance();
-  const CarState* entry = catalogue ? catalogue->FindCarById(GameState::DefaultCar()) : nullptr;
-  if (!entry && gamePlayerCar) {
-    const auto* holder = gamePlayerCar->Owner().GetComponent<CarStateHolder>();
-    entry = holder && holder->state ? &*holder->state : nullptr;
-  }
-  return entry;
+  return CarSettings::PlayerCar(gamePlayerCar ? &gamePlayerCar->Owner() : nullptr);
 }
 
 void SinglePlayerRace::CreateOpponents() {
