@@ -13,6 +13,7 @@
 #include "engine/scene/Instantiate.h"
 #include "game/interaction/CarBehaviour.h"
 #include "game/interaction/CarPart.h"
+#include "game/interaction/EnterExitCar.h"
 #include "game/interaction/Gasoline.h"
 #include "game/ownership/Trailer.h"
 #include "kits/vehicle/CarController.h"
@@ -72,7 +73,7 @@ TEST_F(TemplateTest, EveryCarKindHasTheOpenablePartsOnHingesAndTheNamedPoints) {
   }
 }
 
-TEST_F(TemplateTest, OnlyThePlayersOwnParkedCarKeepsATankUnderItsId) {
+TEST_F(TemplateTest, OnlyThePlayersOwnCarsKeepATankUnderTheirId) {
   for (const CarModel& m : CarModels()) {
     for (CarTemplateKind kind : {CarTemplateKind::GAME, CarTemplateKind::DISPLAY,
                                  CarTemplateKind::AI, CarTemplateKind::ONLINE}) {
@@ -82,7 +83,9 @@ TEST_F(TemplateTest, OnlyThePlayersOwnParkedCarKeepsATankUnderItsId) {
       EXPECT_TRUE(car->GetComponent<game::CarBehaviour>()) << name;
       EXPECT_TRUE(car->transform.Find("DoorFL")->Owner().GetComponent<game::CarPart>()) << name;
       auto* tank = car->GetComponent<game::Gasoline>();
-      EXPECT_EQ(tank != nullptr, kind == CarTemplateKind::GAME) << name;
+      // The parked own car and its networked copy, which the player drives online.
+      EXPECT_EQ(tank != nullptr, kind == CarTemplateKind::GAME || kind == CarTemplateKind::ONLINE)
+          << name;
       if (tank) {
         EXPECT_EQ(tank->carId, m.id) << name;
       }
@@ -232,6 +235,8 @@ TEST_F(TowingTest, AHitchedTrailerRollsBehindTheDrivenCarAndStandsHeavyAgainWhen
   EXPECT_EQ(trailer->transform.Parent(), &car->transform);
   EXPECT_FLOAT_EQ(trailer->GetComponent<engine::RigidBody>()->Mass(), 600);
   auto* controller = car->GetComponent<kits::CarController>();
+  // Nobody sits in the seat, which would hold the car: code drives it here.
+  car->GetComponent<game::EnterExitCar>()->SetEnabled(false);
   controller->aiControlled = true;
   controller->canControl = true;
   controller->StartEngine(true);
