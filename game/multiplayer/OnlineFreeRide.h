@@ -16,6 +16,8 @@ namespace game {
 
 class OnlineFreeRide : public OnlineMission {
  public:
+  // The event-only form stays callable beside the override.
+  using OnlineMission::OnMatchmakerEvent;
   CITYDRIVE_COMPONENT(OnlineFreeRide)
 
   static constexpr engine::Vector3 PLACE_SIZE{6, 2, 6};
@@ -40,7 +42,6 @@ class OnlineFreeRide : public OnlineMission {
 
  protected:
   void OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerEventArgument& arg) override;
-  using OnlineMission::OnMatchmakerEvent;
   void OnMissionEnd(bool success) override;
   void OnReward() override {}
   void OnMissionReset() override {}

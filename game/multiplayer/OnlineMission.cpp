@@ -285,6 +285,10 @@ void OnlineMission::CreateNetworkPlayer() {
     Log("Networked car refused: the mission does not run");
     return;
   }
+  // The room is full and closed now (or the player is alone): every client sees one list.
+  if (int index = LocalIndexInRoom(); index >= 0) {
+    playerIndex = index;
+  }
   const std::optional<CarManager::Car> current =
       gameController ? gameController->CurrentCar() : std::nullopt;
   EnterExitCar* own = current ? current->enterExit.Get() : nullptr;
@@ -292,10 +296,6 @@ void OnlineMission::CreateNetworkPlayer() {
   if (!own || !entry) {
     LogMissingOnce(!own ? "current car" : "player's catalogue car");
     return;
-  }
-  // The room is full and closed now (or the player is alone): every client sees one list.
-  if (int index = LocalIndexInRoom(); index >= 0) {
-    playerIndex = index;
   }
   if (SpawnCount() == 0) {
     LogMissingOnce("start places");

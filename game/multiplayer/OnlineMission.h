@@ -22,6 +22,8 @@ namespace game {
 
 class OnlineMission : public TimedMission {
  public:
+  // The event-only form stays callable beside the override.
+  using TimedMission::OnMatchmakerEvent;
   static constexpr int COUNTDOWN_FROM = 3;
   // After "GO", how long a player waits for the master's call before giving up.
   static constexpr float START_CALL_WAIT = 10;
@@ -78,7 +80,6 @@ class OnlineMission : public TimedMission {
   void OnMissionEnd(bool success) override;
   void OnMissionStageChanged(Stage stage) override;
   void OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerEventArgument& arg) override;
-  using TimedMission::OnMatchmakerEvent;
 
   // True when the remote call now running came from the room's master client; logs otherwise.
   bool CallFromMaster(std::string_view call) const;
