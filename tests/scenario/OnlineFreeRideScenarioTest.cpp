@@ -1,0 +1,224 @@
+// The online free ride in the real city, against the room server core in this process, with a
+// second player as a protocol client: into the start volume, a nickname, OK; the player drives a
+// networked copy of the own car while the other player's car follows its stream with the
+// other's name tag; what the other sends that does not fit is dropped (a broken record, a second
+// car, a start call); Leave gives the own car back where the copy stood with the kilometres
+// driven online, which the other player's car of the same model never writes over.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/net/LoopbackServer.h"
+#include "engine/net/NetworkService.h"
+#include "engine/physics/RigidBody.h"
+#include "game/core/GameState.h"
+#include "game/interaction/Odometer.h"
+#include "game/multiplayer/OnlineFreeRide.h"
+#include "game/multiplayer/OnlineMissionUI.h"
+#include "game/online/NetworkCarController.h"
+#include "game/online/NetworkCarRecord.h"
+#include "game/online/PhotonMatchmaker.h"
+#include "game/online/RemoteCallNames.h"
+#include "game/ownership/CarStateHolder.h"
+#include "tests/engine/net/NetTestClient.h"
+#include "tests/scenario/CityScenario.h"
+
+namespace {
+
+using engine::Vector3;
+
+class OnlineFreeRideScenarioTest : public scenario::CityScenario {
+ protected:
+  void SetUp() override {
+    CityScenario::SetUp();
+    engine::NetworkService::Current().SetTransportFactory(
+        [this] { return server.CreateTransport(); });
+    ride = engine::FindComponent<game::OnlineFreeRide>();
+    ASSERT_NE(ride, nullptr);
+    panel = dynamic_cast<game::OnlineMissionUI*>(ride->ui.Get());
+    ASSERT_NE(panel, nullptr);
+  }
+  // Game time with the other player listening.
+  void Play(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / scenario::FRAME + 0.5f); ++i) {
+      Frames(1);
+      peer.Poll();
+    }
+  }
+  void PlayUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / scenario::FRAME) && !done(); ++i) {
+      Play(scenario::FRAME);
+    }
+  }
+  // The other player: in the free-ride room with a nickname that is not plain text.
+  void OtherJoins() {
+    engine::ConnectTarget target;
+    target.appId = "citydrive";
+    target.gameVersion = game::PhotonMatchmaker::GAME_VERSION;
+    target.contentVersion = engine::NetworkService::ContentVersion();
+    peer.client.Connect(target);
+    PlayUntil([&] { return peer.client.IsConnected(); }, 2);
+    peer.client.SetLocalPlayerProperties(
+        {{game::PhotonPlayerHolder::NICKNAME_PROPERTY, engine::NetValue("Bob\n\x01")}});
+    peer.client.JoinRandomRoom(
+        game::PhotonMatchmaker::GenerateRoomProperties(game::RoomType::GENERIC, ride->missionID),
+        static_cast<int>(ride->spawn->points.size()), engine::MatchMode::RANDOM,
+        game::PhotonMatchmaker::Lobby());
+    PlayUntil([&] { return peer.client.InRoom(); }, 2);
+  }
+  int32_t OtherCar(const std::string& templateName, Vector3 at) {
+    const int32_t view = peer.client.AllocateViewId();
+    peer.client.SendInstantiate({templateName, {view}, at, engine::Quaternion::Identity(), 0, {}});
+    return view;
+  }
+  void Stream(int32_t view, const game::NetworkCarRecord& record) {
+    engine::NetworkStream out;
+    record.Write(out);
+    peer.client.SendSerialize(++tick, {{view, out.TakeValues()}});
+  }
+  game::NetworkCarController* RemoteCar() const {
+    for (auto* car : engine::FindComponents<game::NetworkCarController>()) {
+      if (car->IsRemote()) {
+        return car;
+      }
+    }
+    return nullptr;
+  }
+
+  engine::LoopbackServer server;
+  engine::testing::NetTestClient peer{server};
+  game::OnlineFreeRide* ride = nullptr;
+  game::OnlineMissionUI* panel = nullptr;
+  int32_t tick = 0;
+};
+
+TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwnCarBack) {
+  Seconds(1);
+  OpenDoorAndGetIn();
+  game::EnterExitCar* own = controller->CurrentCar()->enterExit.Get();
+  ASSERT_NE(own, nullptr);
+  const std::string model = own->Owner().GetComponent<game::CarStateHolder>()->state->id;
+  auto* ownOdometer = own->Owner().GetComponent<game::Odometer>();
+  ASSERT_NE(ownOdometer, nullptr);
+  const float kmBefore = ownOdometer->TotalPassedDistance();
+  // Set-up: the own car is brought to the free ride's start volume.
+  engine::Transform* volume = ride->OwnerTransform().Find("StartVolume");
+  ASSERT_NE(volume, nullptr);
+  own->Owner().transform.SetPositionAndRotation(volume->Position() + Vector3{0, -1, 0},
+                                                ride->OwnerTransform().Rotation());
+  own->Owner().GetComponent<engine::RigidBody>()->SetVelocity({});
+  Seconds(1);
+
+  // The nickname: the stored one cleared, a new one typed, OK.
+  ASSERT_TRUE(panel->nicknameDialog->Owner().ActiveInHierarchy()) << "the dialog is offered";
+  engine::SceneObject& field =
+      panel->nicknameDialog->Owner().transform.Find("NicknameField")->Owner();
+  Tap(ScreenOf(field));
+  for (int i = 0; i < 20; ++i) {
+    input.InjectKey(engine::KeyCode::BACKSPACE, true);
+    Frames(1);
+    input.InjectKey(engine::KeyCode::BACKSPACE, false);
+    Frames(1);
+  }
+  input.InjectText("Zed");
+  Frames(1);
+  TapButton(panel->nicknameDialog->Owner().transform.Find("OK")->Owner(), "OK");
+  EXPECT_EQ(game::GameState::Nickname(), "Zed");
+  ASSERT_TRUE(ride->Running());
+  PlayUntil([&] { return ride->HasNetworkCar(); }, 5);
+  ASSERT_TRUE(ride->HasNetworkCar());
+  EXPECT_EQ(ride->CurrentStage, game::Mission::Stage::PLAYING);
+  EXPECT_FALSE(own->Owner().ActiveSelf()) << "the own car is parked";
+  game::EnterExitCar* copy = controller->CurrentCar()->enterExit.Get();
+  ASSERT_NE(copy, own);
+  EXPECT_TRUE(copy->isPlayerIn);
+  EXPECT_TRUE(copy->dashboard) << "the copy has the driving controls";
+  EXPECT_FALSE(copy->Owner().transform.Find("NameTag")->Owner().ActiveSelf())
+      << "no tag over the own car";
+  EXPECT_TRUE(panel->gameUI->Owner().ActiveInHierarchy()) << "Leave shows";
+
+  OtherJoins();
+  ASSERT_TRUE(peer.client.InRoom()) << ::testing::PrintToString(peer.events);
+  EXPECT_TRUE(peer.Heard(
+      "instantiated:Car_" + model + "_Online:" +
+      std::to_string(copy->Owner().GetComponent<engine::NetworkIdentity>()->ViewId()) + ":1"))
+      << "a late joiner gets the player's car";
+  // The other player drives the same model: its car must never touch the player's totals.
+  const Vector3 start = ride->spawn->points[1]->transform.Position();
+  const int32_t view = OtherCar("Car_" + model + "_Online", start);
+  Play(0.5f);
+  game::NetworkCarController* other = RemoteCar();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->Owner().Name(), "Car_" + model + "_Online_Bob") << "control characters dropped";
+  EXPECT_TRUE(other->Owner().GetComponent<engine::RigidBody>()->IsKinematic());
+  EXPECT_EQ(other->Owner().transform.Find("Body")->Owner().Layer(), other->targetLayer);
+  EXPECT_TRUE(other->profile->Owner().ActiveInHierarchy());
+  EXPECT_EQ(other->profile->nicknameText->text, "Bob");
+  auto* otherOdometer = other->Owner().GetComponent<game::Odometer>();
+  EXPECT_FALSE(otherOdometer->Enabled());
+  EXPECT_FALSE(other->Owner().GetComponent<kits::CarController>()->Enabled());
+
+  // It drives off at 36 km/h, ten records a second; the copy here follows without jumps.
+  float worstStep = 0;
+  Vector3 last = other->OwnerTransform().Position();
+  for (int i = 1; i <= 20; ++i) {
+    game::NetworkCarRecord r;
+    r.position = start + Vector3{0, 0, i * 1.0f};
+    r.velocity = {0, 0, 10};
+    Stream(view, r);
+    for (int f = 0; f < 2; ++f) {
+      Play(scenario::FRAME);
+      worstStep = std::max(worstStep, (other->OwnerTransform().Position() - last).Length());
+      last = other->OwnerTransform().Position();
+    }
+  }
+  EXPECT_GT(other->OwnerTransform().Position().z, start.z + 15);
+  EXPECT_LT(worstStep, 1.5f);
+
+  engine::LogCapture capture;
+  game::NetworkCarRecord broken;
+  broken.position = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  Stream(view, broken);
+  OtherCar("Car_" + model + "_Online", start);
+  peer.client.SendRemoteCall(801, std::string(game::RemoteCallNames::ON_RACE_START),
+                             engine::RemoteTarget::ALL, {});
+  Play(0.5f);
+  EXPECT_TRUE(std::isfinite(other->OwnerTransform().Position().x)) << "the broken record dropped";
+  EXPECT_TRUE(capture.Contains("has a car already")) << "a second car stays inactive";
+  EXPECT_TRUE(capture.Contains("dropped"));
+  EXPECT_EQ(RemoteCar(), other);
+  EXPECT_TRUE(ride->Running());
+
+  // The player drives; the other player hears the car's records.
+  peer.Take();
+  input.InjectKey(engine::KeyCode::W, true);
+  Play(2);
+  input.InjectKey(engine::KeyCode::W, false);
+  input.InjectKey(engine::KeyCode::SPACE, true);
+  Play(2);
+  input.InjectKey(engine::KeyCode::SPACE, false);
+  bool streamed = false;
+  for (const std::string& line : peer.events) {
+    streamed |= line.rfind("stream:1:", 0) == 0 && line.find("=11") != std::string::npos;
+  }
+  EXPECT_TRUE(streamed) << "the player's car streams its eleven values";
+
+  const Vector3 copyAt = copy->Owner().transform.Position();
+  TapButton(panel->mainUI->Owner().transform.Find("Leave")->Owner(), "Leave");
+  EXPECT_FALSE(ride->Running());
+  Play(1);
+  EXPECT_TRUE(own->Owner().ActiveSelf());
+  EXPECT_TRUE(own->isPlayerIn) << "seated in the own car again";
+  EXPECT_LT(scenario::Flat(own->Owner().transform.Position(), copyAt), 1);
+  EXPECT_FALSE(engine::NetworkService::Current().IsConnected());
+  EXPECT_EQ(RemoteCar(), nullptr) << "the other car went with the room";
+  const float kmAfter = ownOdometer->TotalPassedDistance();
+  EXPECT_GT(kmAfter, kmBefore + 0.003f) << "the kilometres driven online count";
+  EXPECT_GT(ownOdometer->PassedDistance(), kmBefore + 0.003f);
+}
+
+}  // namespace
