@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "game/city/GameController.h"
@@ -18,7 +19,7 @@ namespace app {
 namespace {
 
 constexpr int SETTLE_FRAMES = 30;
-constexpr int DRIVE_FRAMES = 180;
+constexpr double DRIVE_SECONDS = 2;
 
 game::MissionTrigger* StartVolume(game::OnlineFreeRide& ride) {
   for (game::MissionTrigger* t : ride.Owner().GetComponentsInChildren<game::MissionTrigger>(true)) {
@@ -108,12 +109,12 @@ void FreeRideFlow::Advance() {
         engine::Log::Info("Free ride: driving the networked car");
         driveFrom_ = ride->RacePlayerCar->controller->OwnerTransform().Position();
         engine::InputSystem::Current().InjectKey(engine::KeyCode::W, true);
-        frames_ = 0;
+        driveStart_ = engine::Time::GameTime();
         step_ = Step::DRIVE;
       }
       break;
     case Step::DRIVE:
-      if (frames_ >= DRIVE_FRAMES) {
+      if (engine::Time::GameTime() - driveStart_ >= DRIVE_SECONDS) {
         if (ride->RacePlayerCar && ride->RacePlayerCar->controller) {
           char drove[64];
           std::snprintf(

@@ -35,6 +35,7 @@ class FreeRideFlow final : public engine::EngineSystem {
   Step step_ = Step::SETTLE;
   int frames_ = 0;
   engine::Vector3 driveFrom_;
+  double driveStart_ = 0;
   std::map<const void*, Seen> seen_;
 };
 
