@@ -15,6 +15,8 @@
 #include "engine/net/LoopbackServer.h"
 #include "engine/net/NetworkService.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "game/core/GameState.h"
 #include "game/interaction/Odometer.h"
 #include "game/multiplayer/OnlineFreeRide.h"
@@ -140,6 +142,17 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
   EXPECT_FALSE(copy->Owner().transform.Find("NameTag")->Owner().ActiveSelf())
       << "no tag over the own car";
   EXPECT_TRUE(panel->gameUI->Owner().ActiveInHierarchy()) << "Leave shows";
+
+  // A local model of the networked template, made while connected, stays an ordinary car.
+  engine::SceneObject& local = engine::Instantiate(
+      *engine::TemplateLibrary::Get("Car_" + model + "_Online"),
+      ride->OwnerTransform().Position() + Vector3{0, 0.2f, 70}, engine::Quaternion::Identity());
+  Play(0.5f);
+  EXPECT_FALSE(local.GetComponent<game::NetworkCarController>()->IsNetworked());
+  EXPECT_FALSE(local.GetComponent<engine::RigidBody>()->IsKinematic());
+  EXPECT_TRUE(local.GetComponent<kits::CarController>()->Enabled());
+  local.SetActive(false);
+  engine::Destroy(local);
 
   OtherJoins();
   ASSERT_TRUE(peer.client.InRoom()) << ::testing::PrintToString(peer.events);

@@ -8,7 +8,9 @@
 // neighbours, an interface of its own with a delivery row per car for sale, no car for ads. Day and
 // night's and the sync components': see the test that names them. The weapons' too: each model
 // under the holder under the walker's view, a strike's mask of solid layers without the walker,
-// and each pickup a model of its own and a touch control that is not under it.
+// and each pickup a model of its own and a touch control that is not under it. Every networked car
+// template moves another player's car to the remote-car layer, which no player-car trigger and no
+// scanner sees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,13 +39,16 @@
 #include "game/core/Sun.h"
 #include "game/interaction/CarCanvas.h"
 #include "game/interaction/FPSCanvas.h"
+#include "game/interaction/PlayerBehaviour.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/missions/MissionUI.h"
+#include "game/online/NetworkCarController.h"
 #include "game/online/NetworkObject.h"
 #include "game/online/NetworkSun.h"
 #include "game/online/NetworkUtility.h"
+#include "game/online/ProfileHolder.h"
 #include "game/ownership/CarManagerUI.h"
 #include "game/ownership/CarSettings.h"
 #include "game/ownership/DealerSpawnPlace.h"
@@ -476,6 +481,33 @@ TEST_F(LayerPlanTest, PedestriansWalkPointsNoPopulationSensesAndKeepOffTheRoad) 
       ASSERT_TRUE(agent) << what << ": " << path;
       EXPECT_EQ(agent->AreaMask() & road, 0u) << what << ": " << path << " walks the road";
       EXPECT_EQ(o.Layer(), layers::PEDESTRIAN) << what << ": " << path;
+    });
+  });
+}
+
+TEST_F(LayerPlanTest, NetworkedCarsGoToTheRemoteLayerThatNoPlayerTriggerSees) {
+  const game::CarSettings* catalogue = game::CarSettings::Instance();
+  ASSERT_TRUE(catalogue);
+  for (const game::CarState& car : catalogue->cars) {
+    const engine::SceneObject* root = engine::TemplateLibrary::Get(car.templateName);
+    ASSERT_TRUE(root) << car.templateName;
+    const auto* identity = root->GetComponent<engine::NetworkIdentity>();
+    const auto* controller = root->GetComponent<game::NetworkCarController>();
+    ASSERT_TRUE(identity && controller) << car.templateName << " is no networked car";
+    EXPECT_EQ(controller->targetLayer, layers::REMOTE_CAR) << car.templateName;
+    EXPECT_TRUE(controller->layersToChange.Contains(layers::PLAYER_CAR)) << car.templateName;
+    EXPECT_TRUE(controller->layersToChange.Contains(layers::INTERACTIVE)) << car.templateName;
+    EXPECT_TRUE(root->GetComponentInChildren<game::ProfileHolder>(true)) << car.templateName;
+  }
+  ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
+    Walk(root, [&](const engine::SceneObject& o, const std::string& path) {
+      for (const game::MissionTrigger* t : o.GetComponents<game::MissionTrigger>()) {
+        EXPECT_FALSE(t->mask.Contains(layers::REMOTE_CAR)) << what << ": " << path;
+      }
+      for (const game::PlayerBehaviour* p : o.GetComponents<game::PlayerBehaviour>()) {
+        EXPECT_FALSE(p->interactiveLayer.Contains(layers::REMOTE_CAR)) << what << ": " << path;
+        EXPECT_FALSE(p->carLayer.Contains(layers::REMOTE_CAR)) << what << ": " << path;
+      }
     });
   });
 }
