@@ -20,6 +20,8 @@ namespace {
 
 constexpr int SETTLE_FRAMES = 30;
 constexpr double DRIVE_SECONDS = 2;
+// How far another player's car must be seen to move to count as driving.
+constexpr float REPORT_METRES = 5;
 
 game::MissionTrigger* StartVolume(game::OnlineFreeRide& ride) {
   for (game::MissionTrigger* t : ride.Owner().GetComponentsInChildren<game::MissionTrigger>(true)) {
@@ -54,6 +56,10 @@ void FreeRideFlow::WatchRemoteCars() {
     if (game::NetworkCarController* car = seen.car.Get(); car && !car->Owner().IsDestroying()) {
       seen.farthest =
           std::max(seen.farthest, (car->OwnerTransform().Position() - seen.first).Length());
+      if (!seen.reported && seen.farthest >= REPORT_METRES) {
+        seen.reported = true;
+        engine::Log::Info("Free ride: a remote car drove off");
+      }
       ++it;
       continue;
     }

@@ -1,9 +1,9 @@
 // `--free-ride`: plays the way into the city's online free ride as a player would: seated in the
 // own car, the car brought into the free-ride start volume, the nickname dialog answered with
-// OK; then, once the networked car stands, a few seconds of driving ahead. It logs how far each
-// other player's car was seen to move, when that car goes. Two game processes started one after
-// the other meet and drive there; a check reads their logs. Frames are paced at 60 a second of
-// real time.
+// OK; then, once the networked car stands, a few seconds of driving ahead. It logs when another
+// player's car is seen to drive off, and how far it moved when it goes. Two game processes started
+// one after the other meet and drive there; a check reads their logs. Frames are paced at 60 a
+// second of real time.
 #pragma once
 
 #include <map>
@@ -29,6 +29,7 @@ class FreeRideFlow final : public engine::EngineSystem {
     engine::Ref<game::NetworkCarController> car;
     engine::Vector3 first;
     float farthest = 0;
+    bool reported = false;
   };
 
   RealTimePace pace_;
