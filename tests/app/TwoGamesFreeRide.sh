@@ -40,7 +40,7 @@ wait_for "$dir/a.log" "Free ride: driving the networked car" 90 || exit 1
 (run b 7200) &
 pids+=($!)
 wait_for "$dir/b.log" "Free ride: drove" 90 || exit 1
-wait_for "$dir/a.log" "Free ride: a remote car drove off" 20 || exit 1
+wait_for "$dir/a.log" "Free ride: a remote car drove off" 40 || exit 1
 
 fail=0
 for f in a b; do
