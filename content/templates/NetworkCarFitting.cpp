@@ -7,7 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/online/BillboardObject.h"
 #include "game/online/NetworkCarController.h"
+#include "game/online/NetworkObject.h"
 #include "game/online/ProfileHolder.h"
 
 namespace game {
@@ -21,6 +23,8 @@ void NetworkCarFitting::Fit(engine::SceneObject& root, float roofHeight) {
 
   engine::SceneObject& tag = root.GetScene().CreateObject(NAME_TAG, &root.transform);
   tag.transform.SetLocalPosition({0, roofHeight + 0.7f, 0});
+  // Shown over other players' cars only.
+  tag.AddComponent<NetworkObject>().type = ObjectType::NetworkOpponent;
   auto& profile = tag.AddComponent<ProfileHolder>();
   engine::SceneObject& canvasObject = root.GetScene().CreateObject("TagCanvas", &tag.transform);
   canvasObject.SetLayer(content::layers::UI);
@@ -30,6 +34,8 @@ void NetworkCarFitting::Fit(engine::SceneObject& root, float roofHeight) {
   layout.sizeDelta = {220, 44};
   canvasObject.AddComponent<engine::RectTransform>().SetLayout(layout);
   canvasObject.transform.SetLocalScale({TAG_SCALE, TAG_SCALE, TAG_SCALE});
+  // The networked car points it at the live camera.
+  canvasObject.AddComponent<BillboardObject>();
   engine::Image& back =
       content::AddImage(canvasObject, "Back", engine::RectLayout::Stretch(), {0, 0, 0, 0.55f});
   back.raycastTarget = false;

@@ -1,7 +1,8 @@
 // Makes a drivable car model the networked copy the networking service instantiates by name: a
 // network identity on the root, the networked car controller (which moves another player's
-// body colliders and thumbs to the remote-car layer), and the owner's name tag above the roof, a
-// world-space canvas with the nickname and a neutral picture that turns to the live camera.
+// body colliders and thumbs to the remote-car layer), and the owner's name tag above the roof
+// (shown on other players' cars only), a world-space canvas with the nickname and a neutral
+// picture, turned to the live camera by its billboard.
 #pragma once
 
 #include "engine/core/SceneObject.h"

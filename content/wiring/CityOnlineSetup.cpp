@@ -156,7 +156,10 @@ class Wiring {
     for (int i = 0; i < CityOnlineSetup::PLACES; ++i) {
       const float x = (i % 2 == 0 ? 1 : -1) * LANE_OFFSET;
       const float z = FIRST_ROW + static_cast<float>(i / 2) * ROW_SPACING;
-      places.points.emplace_back(&content::AddPart(grid, "StartPlace", {x, 0.1f, z}));
+      SceneObject& place = content::AddPart(grid, "StartPlace", {x, 0.1f, z});
+      // The free ride senses the cars on it with a trigger volume of its own.
+      place.SetLayer(options_.missionZoneLayer);
+      places.points.emplace_back(&place);
     }
     ride.spawn = &places;
 

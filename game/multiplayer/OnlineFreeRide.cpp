@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextFormat.h"
-#include "game/core/SpawnClearance.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace game {
 
@@ -47,29 +47,43 @@ engine::Routine OnlineFreeRide::CreateLater() {
   CreateNetworkPlayer();
 }
 
-bool OnlineFreeRide::PlaceFree(const engine::SceneObject& place) const {
-  return SpawnClearance::IsFree(place.transform.Position(), PLACE_SIZE * 0.5f,
-                                place.transform.Rotation(), spawnTriggerMask);
+void OnlineFreeRide::OnCreated() {
+  OnlineMission::OnCreated();
+  if (spawn) {
+    for (const engine::Ref<engine::SceneObject>& place : spawn->points) {
+      if (!place || place->GetComponent<NetworkTrigger>()) {
+        continue;
+      }
+      auto& box = place->AddComponent<engine::BoxCollider>();
+      box.SetIsTrigger(true);
+      box.SetSize(PLACE_SIZE);
+      box.SetCenter({0, PLACE_SIZE.y / 2, 0});
+      place->AddComponent<NetworkTrigger>().mask = spawnTriggerMask;
+    }
+  }
+  triggers.clear();
+  for (NetworkTrigger* trigger : Owner().GetComponentsInChildren<NetworkTrigger>(true)) {
+    triggers.emplace_back(trigger);
+  }
 }
 
 engine::SceneObject* OnlineFreeRide::GetPlayerSpawnPosition() {
-  const size_t places = SpawnCount();
-  if (places == 0) {
+  if (triggers.empty()) {
     return nullptr;
   }
   // Indices differ between the players present, so the own one is the likeliest free place.
-  if (playerIndex >= 0 && static_cast<size_t>(playerIndex) < places) {
-    if (engine::SceneObject* own = spawn->points[playerIndex].Get(); own && PlaceFree(*own)) {
-      return own;
+  if (playerIndex >= 0 && static_cast<size_t>(playerIndex) < triggers.size()) {
+    if (NetworkTrigger* own = triggers[playerIndex].Get(); own && own->Free()) {
+      return &own->Owner();
     }
   }
-  for (const engine::Ref<engine::SceneObject>& place : spawn->points) {
-    if (place && PlaceFree(*place)) {
-      return place.Get();
+  for (const engine::Ref<NetworkTrigger>& trigger : triggers) {
+    if (trigger && trigger->Free()) {
+      return &trigger->Owner();
     }
   }
   Log("Every start place is taken: start place 0");
-  return spawn->points[0].Get();
+  return triggers[0] ? &triggers[0]->Owner() : nullptr;
 }
 
 void OnlineFreeRide::OnMissionEnd(bool success) {

@@ -1,16 +1,19 @@
 // Online free ride: an online mission with no goal. Players meet in the room of this mission,
 // play starts on joining (no count-down, no time limit), and each drives a networked copy of
 // their default car made at a free start place; leaving, restarting or losing the connection
-// ends it and gives the own car back. A start place is free when no car of `spawnTriggerMask`
-// stands in its 6 x 2 x 6 m box, sensed at the moment of choosing, so cars that left or were
-// destroyed never block it; the player's own index in the room is tried first.
+// ends it and gives the own car back. Each start place gets a 6 x 2 x 6 m sensor of the cars of
+// `spawnTriggerMask` standing on it (which forgets cars that left, were destroyed or switched
+// off); the place at the player's own index in the room is tried first, then the first free one.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "game/multiplayer/OnlineMission.h"
+#include "game/online/NetworkTrigger.h"
 
 namespace game {
 
@@ -26,6 +29,7 @@ class OnlineFreeRide : public OnlineMission {
   static constexpr float CREATE_DELAY = 0.5f;
 
   engine::LayerMask spawnTriggerMask;
+  std::vector<engine::Ref<NetworkTrigger>> triggers;
 
   OnlineFreeRide() = default;
   // The authored fields: a template copy takes these and starts the rest fresh.
@@ -38,9 +42,9 @@ class OnlineFreeRide : public OnlineMission {
 
   void OnRaceStart() override;
   engine::SceneObject* GetPlayerSpawnPosition() override;
-  bool PlaceFree(const engine::SceneObject& place) const;
 
  protected:
+  void OnCreated() override;
   void OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerEventArgument& arg) override;
   void OnMissionEnd(bool success) override;
   void OnReward() override {}

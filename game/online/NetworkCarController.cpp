@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -13,8 +14,15 @@
 #include "engine/net/NetworkService.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "game/interaction/CarLightBase.h"
 #include "game/interaction/Gasoline.h"
 #include "game/interaction/Odometer.h"
+#include "game/online/BillboardObject.h"
+#include "game/online/NetworkAudioSource.h"
+#include "game/online/NetworkLight.h"
+#include "game/online/NetworkObject.h"
+#include "game/online/NetworkPresence.h"
+#include "game/online/NetworkUtility.h"
 #include "game/online/PeerText.h"
 #include "game/online/PhotonPlayerHolder.h"
 #include "kits/vehicle/CarLamp.h"
@@ -39,6 +47,16 @@ void NetworkCarController::OnCreated() {
   selfPos = Owner().transform.Position();
   selfRot = Owner().transform.Rotation();
   profile = Owner().GetComponentInChildren<ProfileHolder>(true);
+  // Every client adds the same sync components in the same order, so the streams line up.
+  auto* identity = Owner().GetComponent<engine::NetworkIdentity>();
+  if (NetworkPresence::Connected() && identity && identity->IsNetworked()) {
+    for (engine::AudioSource* source : Owner().GetComponentsInChildren<engine::AudioSource>(true)) {
+      source->Owner().GetOrAddComponent<NetworkAudioSource>();
+    }
+    for (CarLightBase* lamp : Owner().GetComponentsInChildren<CarLightBase>(true)) {
+      lamp->Owner().GetOrAddComponent<NetworkLight>();
+    }
+  }
 }
 
 std::array<engine::SceneObject*, 4> NetworkCarController::WheelModels() const {
@@ -79,6 +97,10 @@ void NetworkCarController::OnNetworkInstantiated(const engine::NetworkCallInfo& 
   ownerActor_ = actor;
   identity->SetEnabled(true);
   identity->AddObserved(*this);
+  // Parts shown only to the owner or only to the others, inactive ones too.
+  for (NetworkObject* part : Owner().GetComponentsInChildren<NetworkObject>(true)) {
+    part->OnNetworkInstantiated(info);
+  }
   const engine::NetworkPlayer owner = info.sender.IsValid() ? info.sender : identity->OwnerPlayer();
   SetUpRole(mine_);
   SetUpTag(owner, mine_);
@@ -138,8 +160,29 @@ void NetworkCarController::SetUpTag(const engine::NetworkPlayer& owner, bool min
   if (profile->nicknameText) {
     profile->nicknameText->text = nickname;
   }
-  // The own car carries no tag over the driver's view.
-  profile->Owner().SetActive(!mine);
+  // Without a utility the tag keeps its own placeholder.
+  if (const NetworkUtility* utility = NetworkUtility::Instance()) {
+    engine::Ref<engine::Image> avatar = profile->avatarImage;
+    utility->GetAvatar(holder, [avatar](const engine::Sprite& picture) {
+      if (engine::Image* image = avatar.Get()) {
+        image->sprite = picture;
+      }
+    });
+  }
+  FaceLiveCamera();
+}
+
+void NetworkCarController::FaceLiveCamera() {
+  BillboardObject* billboard =
+      profile ? profile->Owner().GetComponentInChildren<BillboardObject>(true) : nullptr;
+  // The camera that is live now: the car camera is off while the player walks.
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!billboard || !camera) {
+    return;
+  }
+  if (billboard->lookTransform.Get() != &camera->Owner()) {
+    billboard->lookTransform = &camera->Owner();
+  }
 }
 
 NetworkCarRecord NetworkCarController::Sample() const {
@@ -214,33 +257,9 @@ void NetworkCarController::OnFrame() {
   }
 }
 
-std::optional<engine::Quaternion> NetworkCarController::TagFacing(engine::Vector3 tag,
-                                                                  engine::Vector3 camera) {
-  // A world-space canvas reads unmirrored from behind its forward: it looks away from the camera.
-  const engine::Vector3 away = tag - camera;
-  const float length = away.Length();
-  if (!std::isfinite(length) || length < MIN_LOOK_DISTANCE) {
-    return std::nullopt;
-  }
-  const engine::Vector3 forward = away / length;
-  // Straight above or below the tag, world up gives no roll: take the world forward instead.
-  const engine::Vector3 up =
-      std::fabs(forward.y) > 0.999f ? engine::Vector3::Forward() : engine::Vector3::Up();
-  return engine::Quaternion::LookRotation(forward, up);
-}
-
 void NetworkCarController::OnLateFrame() {
-  if (!IsRemote() || !profile || !profile->billboardCanvas) {
-    return;
-  }
-  // The camera that is live now: the car camera is off while the player walks.
-  const engine::Camera* camera = engine::Camera::Main();
-  if (!camera) {
-    return;
-  }
-  engine::Transform& tag = profile->billboardCanvas->transform;
-  if (auto facing = TagFacing(tag.Position(), camera->OwnerTransform().Position())) {
-    tag.SetRotation(*facing);
+  if (IsRemote()) {
+    FaceLiveCamera();
   }
 }
 

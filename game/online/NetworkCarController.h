@@ -1,7 +1,8 @@
 // The networked copy of a player's car. On the owner's client the vehicle kit drives it and this
 // streams its state each tick; on every other client it is a puppet: kinematic, no driving,
 // wheel colliders, lamps logic, tank or odometer of its own, on the remote-car layer, named after
-// its owner with their tag above the roof, and moved smoothly after the received state. Only a
+// its owner with their tag above the roof turned to the live camera, and moved smoothly after the
+// received state. Made while connected, it shares the car's sounds and lamps too. Only a
 // car made by networked instantiation takes a role: a local model of the same template stays an
 // ordinary car whatever the connection. One live car per owner is set up and announced; a
 // further one stays inactive.
@@ -33,8 +34,6 @@ class NetworkCarController final : public engine::NetworkReceiver {
   static constexpr float CHASIS_ROTATION_SPEED = 4;
   static constexpr float CHASIS_POSITION_CHANGE_SPEED = 4;
   static constexpr float DISTANCE_TRESHOLD = 5;
-  // A name tag nearer the camera than this keeps its facing.
-  static constexpr float MIN_LOOK_DISTANCE = 0.001f;
 
   engine::LayerMask layersToChange;
   int targetLayer = -2;
@@ -75,9 +74,6 @@ class NetworkCarController final : public engine::NetworkReceiver {
   void Apply(const NetworkCarRecord& record, double now);
   // One following step of `dt` seconds at game time `now`.
   void Follow(float dt, double now);
-  // The rotation that shows a tag at `tag` upright and unmirrored to a camera at `camera`, or
-  // none when they are too close to tell a direction.
-  static std::optional<engine::Quaternion> TagFacing(engine::Vector3 tag, engine::Vector3 camera);
 
  protected:
   void OnCreated() override;
@@ -91,6 +87,7 @@ class NetworkCarController final : public engine::NetworkReceiver {
   bool AnotherCarOf(int32_t actor) const;
   void SetUpRole(bool mine);
   void SetUpTag(const engine::NetworkPlayer& owner, bool mine);
+  void FaceLiveCamera();
 
   bool setUp_ = false;
   bool mine_ = true;

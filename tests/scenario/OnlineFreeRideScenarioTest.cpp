@@ -15,12 +15,14 @@
 #include "engine/net/LoopbackServer.h"
 #include "engine/net/NetworkService.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "game/core/GameState.h"
 #include "game/interaction/Odometer.h"
 #include "game/multiplayer/OnlineFreeRide.h"
 #include "game/multiplayer/OnlineMissionUI.h"
+#include "game/online/BillboardObject.h"
 #include "game/online/NetworkCarController.h"
 #include "game/online/NetworkCarRecord.h"
 #include "game/online/PhotonMatchmaker.h"
@@ -77,10 +79,28 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
     peer.client.SendInstantiate({templateName, {view}, at, engine::Quaternion::Identity(), 0, {}});
     return view;
   }
+  // The other player's tick for its car: the shared sounds and lamps as the player's own car of
+  // the same model last sent them, then the car's record.
   void Stream(int32_t view, const game::NetworkCarRecord& record) {
     engine::NetworkStream out;
+    for (size_t i = 0; i + game::NetworkCarRecord::VALUES < heard.size(); ++i) {
+      out.SendNext(heard[i]);
+    }
     record.Write(out);
     peer.client.SendSerialize(++tick, {{view, out.TakeValues()}});
+  }
+  // Keeps the values the player's car streams.
+  void Listen(int32_t view) {
+    peer.onEvent = [this, view](const engine::ClientEvent& e) {
+      if (e.kind != engine::ClientEvent::Kind::SERIALIZED) {
+        return;
+      }
+      for (const engine::wire::StreamEntry& entry : *e.entries) {
+        if (entry.viewId == view) {
+          heard = entry.values;
+        }
+      }
+    };
   }
   game::NetworkCarController* RemoteCar() const {
     for (auto* car : engine::FindComponents<game::NetworkCarController>()) {
@@ -96,6 +116,7 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
   game::OnlineFreeRide* ride = nullptr;
   game::OnlineMissionUI* panel = nullptr;
   int32_t tick = 0;
+  std::vector<engine::NetValue> heard;
 };
 
 TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwnCarBack) {
@@ -154,12 +175,16 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
   local.SetActive(false);
   engine::Destroy(local);
 
+  const int32_t ownView = copy->Owner().GetComponent<engine::NetworkIdentity>()->ViewId();
+  Listen(ownView);
   OtherJoins();
   ASSERT_TRUE(peer.client.InRoom()) << ::testing::PrintToString(peer.events);
   EXPECT_TRUE(peer.Heard(
       "instantiated:Car_" + model + "_Online:" +
       std::to_string(copy->Owner().GetComponent<engine::NetworkIdentity>()->ViewId()) + ":1"))
       << "a late joiner gets the player's car";
+  PlayUntil([&] { return !heard.empty(); }, 1);
+  ASSERT_GE(heard.size(), static_cast<size_t>(game::NetworkCarRecord::VALUES));
   // The other player drives the same model: its car must never touch the player's totals.
   const Vector3 start = ride->spawn->points[1]->transform.Position();
   const int32_t view = OtherCar("Car_" + model + "_Online", start);
@@ -171,6 +196,11 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
   EXPECT_EQ(other->Owner().transform.Find("Body")->Owner().Layer(), other->targetLayer);
   EXPECT_TRUE(other->profile->Owner().ActiveInHierarchy());
   EXPECT_EQ(other->profile->nicknameText->text, "Bob");
+  auto* billboard = other->profile->Owner().GetComponentInChildren<game::BillboardObject>(true);
+  ASSERT_NE(billboard, nullptr);
+  ASSERT_NE(engine::Camera::Main(), nullptr);
+  EXPECT_EQ(billboard->lookTransform.Get(), &engine::Camera::Main()->Owner())
+      << "the tag turns to the live camera";
   auto* otherOdometer = other->Owner().GetComponent<game::Odometer>();
   EXPECT_FALSE(otherOdometer->Enabled());
   EXPECT_FALSE(other->Owner().GetComponent<kits::CarController>()->Enabled());
@@ -206,19 +236,18 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
   EXPECT_EQ(RemoteCar(), other);
   EXPECT_TRUE(ride->Running());
 
-  // The player drives; the other player hears the car's records.
-  peer.Take();
+  // The player drives; the other player hears the car's records, its record last.
   input.InjectKey(engine::KeyCode::W, true);
   Play(2);
   input.InjectKey(engine::KeyCode::W, false);
   input.InjectKey(engine::KeyCode::SPACE, true);
   Play(2);
   input.InjectKey(engine::KeyCode::SPACE, false);
-  bool streamed = false;
-  for (const std::string& line : peer.events) {
-    streamed |= line.rfind("stream:1:", 0) == 0 && line.find("=11") != std::string::npos;
-  }
-  EXPECT_TRUE(streamed) << "the player's car streams its eleven values";
+  engine::NetworkStream in(
+      std::vector<engine::NetValue>(heard.end() - game::NetworkCarRecord::VALUES, heard.end()));
+  std::optional<game::NetworkCarRecord> sent = game::NetworkCarRecord::Read(in);
+  ASSERT_TRUE(sent) << "the player's car streams its record";
+  EXPECT_LT(Vector3::Distance(sent->position, copy->Owner().transform.Position()), 3);
 
   const Vector3 copyAt = copy->Owner().transform.Position();
   TapButton(panel->mainUI->Owner().transform.Find("Leave")->Owner(), "Leave");

@@ -1,7 +1,7 @@
 // The networked car's record and its following of another player's car: records that fail a
 // check are dropped whole, the shown car keeps up with a moving car at road speeds without
-// jumping, a car whose updates stop jumps back to its last pose, rotations blend the short way,
-// and a name tag reads unmirrored from the live camera.
+// jumping, a car whose updates stop jumps back to its last pose, and rotations blend the short
+// way.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -165,21 +165,6 @@ TEST_F(FollowTest, ARotationOfTheOppositeSignBlendsTheShortWay) {
   EXPECT_TRUE(std::isfinite(shown.w));
   EXPECT_LT(Quaternion::Angle(shown, start), 1.0f) << "a small step, not the long way round";
   EXPECT_LT(Quaternion::Angle(shown, target), 10.0f);
-}
-
-TEST(NameTagTest, TheTagLooksAwayFromTheCameraAndKeepsItsFacingWhenUndefined) {
-  // Seen from the camera, the tag's right (+X) is the camera's right: it reads unmirrored.
-  const Vector3 camera{0, 2, -10};
-  std::optional<Quaternion> facing = NetworkCarController::TagFacing({0, 2, 0}, camera);
-  ASSERT_TRUE(facing);
-  const Vector3 right = *facing * Vector3{1, 0, 0};
-  EXPECT_NEAR(right.x, 1, 1e-4f);
-  const Vector3 forward = *facing * Vector3{0, 0, 1};
-  EXPECT_NEAR(forward.z, 1, 1e-4f);
-  EXPECT_FALSE(NetworkCarController::TagFacing({1, 1, 1}, {1, 1, 1.0005f}));
-  std::optional<Quaternion> above = NetworkCarController::TagFacing({0, 0, 0}, {0, 10, 0});
-  ASSERT_TRUE(above);
-  EXPECT_TRUE(std::isfinite(above->x) && std::isfinite(above->w));
 }
 
 }  // namespace
