@@ -8,7 +8,9 @@
 namespace game {
 
 struct OnlineVersion {
-  static constexpr int32_t CONTENT = 2;  // 2: stream records quantised and thinned, the shared sun
+  // 2: stream records quantised and thinned, the shared sun; 3: the networked car templates, their
+  // record and shared sounds and lamps, the free ride's scene identity.
+  static constexpr int32_t CONTENT = 3;
 };
 
 }  // namespace game

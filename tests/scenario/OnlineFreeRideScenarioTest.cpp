@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/LoopbackServer.h"
 #include "engine/net/NetworkService.h"
+#include "engine/net/StreamDelta.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
@@ -89,7 +90,7 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
     record.Write(out);
     peer.client.SendSerialize(++tick, {{view, out.TakeValues()}});
   }
-  // Keeps the values the player's car streams.
+  // Keeps the values the player's car streams, completed as a game client completes them.
   void Listen(int32_t view) {
     peer.onEvent = [this, view](const engine::ClientEvent& e) {
       if (e.kind != engine::ClientEvent::Kind::SERIALIZED) {
@@ -97,7 +98,9 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
       }
       for (const engine::wire::StreamEntry& entry : *e.entries) {
         if (entry.viewId == view) {
-          heard = entry.values;
+          if (auto whole = delta.Fill(view, entry.values)) {
+            heard = std::move(*whole);
+          }
         }
       }
     };
@@ -117,6 +120,7 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
   game::OnlineMissionUI* panel = nullptr;
   int32_t tick = 0;
   std::vector<engine::NetValue> heard;
+  engine::StreamDelta delta;
 };
 
 TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwnCarBack) {
