@@ -496,8 +496,11 @@ class Wiring {
                                      ui_.anchored({0.5f, 0.5f}, {420, 220}, {0, 0}), DIALOG_COLOR);
     Label(ui_, panel.Owner(), "Title", ui_.anchored({0.5f, 1}, {400, 40}, {0, -35}),
           CityCarsSetup::GAS_TITLE_TEXT, 28);
+    // Captioned as the dealer's price is, so the number reads as what the tank costs.
+    Label(ui_, panel.Owner(), "PriceCaption", ui_.anchored({0.5f, 0.5f}, {400, 28}, {0, 42}),
+          CityCarsSetup::GAS_PRICE_TEXT, 20);
     engine::Text& price =
-        Label(ui_, panel.Owner(), "Price", ui_.anchored({0.5f, 0.5f}, {400, 40}, {0, 10}), "", 30);
+        Label(ui_, panel.Owner(), "Price", ui_.anchored({0.5f, 0.5f}, {400, 40}, {0, 6}), "", 30);
     engine::Button& pay = ui_.button(
         panel.Owner(), "Pay", ui_.anchored({0.5f, 0}, {240, 64}, {0, 50}), CityCarsSetup::PAY_TEXT);
     auto& dialog = panel.Owner().AddComponent<GasStationPaymentDialog>();

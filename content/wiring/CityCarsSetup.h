@@ -66,6 +66,7 @@ class CityCarsSetup {
   static constexpr std::string_view PUT_PISTOL_TEXT = "gas_put_pistol";
   static constexpr std::string_view GET_PISTOL_TEXT = "gas_get_pistol";
   static constexpr std::string_view PAY_HERE_TEXT = "gas_pay_here";
+  static constexpr std::string_view GAS_PRICE_TEXT = "gas_price";
   static constexpr std::string_view GAS_STATION_PLACE_TEXT = "place_gas_station";
   static constexpr std::string_view DEALER_PLACE_TEXT = "place_dealer";
   static constexpr std::string_view NOT_ENOUGH_MONEY_TITLE_TEXT = "ui_not_enough_money_title";

@@ -129,9 +129,8 @@ void GasStation::OnCarInPlace(bool inPlace) {
     if (paymentDialog) {
       paymentDialog->Attach(*this);
     }
-    if (pistolTarget) {
-      pistolTarget->SetTitle(putPistolTargetTextId);
-    }
+    PaymentDone = false;
+    ShowPistolHint();
     SetMarker(pistolTarget.Get(), true);
     SetMarker(girlTarget.Get(), false);
   } else {
@@ -249,18 +248,31 @@ void GasStation::ProcessPayment() {
     paymentDialog->SetVisible(false);
   }
   UpdateState();
-  if (pistolTarget) {
-    pistolTarget->SetTitle(getPistolTargetTextId);
-  }
+  ShowPistolHint();
   SetMarker(pistolTarget.Get(), true);
   SetMarker(girlTarget.Get(), false);
   GlobalEvents::OnRefuelCarInGasStation();
 }
 
 void GasStation::OnCarPartStateChanged(CarPart& part, bool isOpened) {
-  if (part.type == CarPartType::GAS_TANK && !isOpened && PistolInCar) {
+  if (part.type != CarPartType::GAS_TANK) {
+    return;
+  }
+  if (!isOpened && PistolInCar) {
     MovePistolToGasStation();
   }
+  ShowPistolHint();
+}
+
+// The pistol marker names the next step: a shut lid comes before the pistol.
+void GasStation::ShowPistolHint() {
+  if (!pistolTarget) {
+    return;
+  }
+  const bool lidOpen = carBehaviour && carBehaviour->IsCarPartOpened(CarPartType::GAS_TANK);
+  pistolTarget->SetTitle(PaymentDone ? getPistolTargetTextId
+                         : lidOpen   ? putPistolTargetTextId
+                                     : openGasTankTextId);
 }
 
 void GasStation::ReturnPistolToPump() {

@@ -58,6 +58,7 @@ class GasStation final : public engine::Component {
   std::string notEnoughMoneyTextId;
   engine::Ref<CameraTarget> girlTarget;
   engine::Ref<CameraTarget> pistolTarget;
+  // The pistol marker's titles: before paying (the lid first while it is shut), after paying.
   std::string putPistolTargetTextId;
   std::string getPistolTargetTextId;
   bool CarInPlace = false;
@@ -126,6 +127,7 @@ class GasStation final : public engine::Component {
   void OnPaymentClick();
   void SubscribePayment(bool subscribe);
   void ReturnPistolToPump();
+  void ShowPistolHint();
   void StartMove(engine::Vector3 position, engine::Quaternion rotation, engine::SceneObject* root);
   static void SetMarker(CameraTarget* marker, bool enabled);
 

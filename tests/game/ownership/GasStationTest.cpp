@@ -178,12 +178,16 @@ TEST_F(GasStationTest, AWholeRefuelWalksThroughTheStationsStates) {
   EXPECT_FALSE(station->carPlaceIndicator->Enabled());
   EXPECT_TRUE(station->pistolThumb->Owner().ActiveSelf());
   EXPECT_TRUE(Shown(station->pistolTarget));
-  EXPECT_EQ(station->pistolTarget->title, "put_pistol");
+  EXPECT_EQ(station->pistolTarget->title, "open_gas_tank") << "the lid comes before the pistol";
 
   station->OnPistolClick();  // the lid is still closed
   EXPECT_FALSE(station->PistolInCar);
   EXPECT_EQ(popupMessage->text, "open_gas_tank");
 
+  ToggleLid();
+  EXPECT_EQ(station->pistolTarget->title, "put_pistol") << "the lid open, the pistol next";
+  ToggleLid();
+  EXPECT_EQ(station->pistolTarget->title, "open_gas_tank") << "shut again";
   ToggleLid();
   station->OnPistolClick();
   EXPECT_TRUE(station->PistolInCar);
