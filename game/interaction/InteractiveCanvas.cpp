@@ -92,6 +92,9 @@ void InteractiveCanvas::OnLateFrame() {
   }
   const engine::Transform& cameraTransform = camera->Owner().transform;
   const float belowScreen = 2.0f * static_cast<float>(engine::Screen::Height());
+  // Controls whose thumbs lie close together (a car's seen from behind) never stack: each keeps
+  // off the HUD and off the controls placed before it.
+  clearOf_ = keepOut;
   for (const auto& [thumb, control] : objects) {
     if (!thumb || !control) {
       continue;
@@ -107,9 +110,10 @@ void InteractiveCanvas::OnLateFrame() {
       const engine::Vector2 half = control->GetRect().Size() * 0.5f;
       position.x = std::clamp(position.x, half.x, std::max(half.x, screen.x - half.x));
       position.y = std::clamp(position.y, half.y, std::max(half.y, screen.y - half.y));
-      const engine::Vector2 clear = KeepClear({position.x, position.y}, half, keepOut, screen);
+      const engine::Vector2 clear = KeepClear({position.x, position.y}, half, clearOf_, screen);
       position.x = clear.x;
       position.y = clear.y;
+      clearOf_.push_back(control);
     }
     control->Owner().transform.SetPosition(position);
   }

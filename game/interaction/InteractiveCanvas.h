@@ -82,6 +82,9 @@ class InteractiveCanvas final : public engine::Component {
   engine::Routine Fade(float from, float to, float seconds);
   engine::Routine Highlight();
   void DropGoneThumbs();
+
+  // This frame's areas a control keeps off: the HUD's, then the controls already placed.
+  KeepOutAreas clearOf_;
 };
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/input/KeyCode.h"
 #include "game/core/GlobalEvents.h"
@@ -143,6 +146,28 @@ TEST_F(PlayerBehaviourTest, ControlsSitOverTheirThumbAndGoBelowTheScreenBehindTh
   Steps(1);
   EXPECT_TRUE(thumb.thumbObject) << "the control stays";
   EXPECT_FLOAT_EQ(ControlAt(thumb).y, 2 * 720.0f);
+}
+
+// Thumbs close together on screen (a car's, seen from the seat behind it) get controls side by
+// side, not stacked: each stays tappable.
+TEST_F(PlayerBehaviourTest, ControlsOfThumbsCloseTogetherDoNotStack) {
+  ButtonThumb& first = HandleOf(Door({1, 0, 0}));
+  ButtonThumb& second = HandleOf(Door({1.05f, 0, 0}));
+  ButtonThumb& third = HandleOf(Door({1, 0.02f, 0.1f}));
+  Steps(2);
+  Scanner();
+  Steps(1);
+  const std::array<const ButtonThumb*, 3> thumbs = {&first, &second, &third};
+  for (size_t i = 0; i < thumbs.size(); ++i) {
+    ASSERT_TRUE(thumbs[i]->thumbObject);
+    for (size_t j = i + 1; j < thumbs.size(); ++j) {
+      const engine::Vector2 gap = ControlAt(*thumbs[i]) - ControlAt(*thumbs[j]);
+      EXPECT_TRUE(std::abs(gap.x) >= CONTROL_SIZE || std::abs(gap.y) >= CONTROL_SIZE)
+          << "controls " << i << " and " << j << " overlap: " << gap.x << ", " << gap.y;
+    }
+  }
+  const engine::Vector3 own = camera->WorldToScreenPoint(first.SelfTransform().Position());
+  EXPECT_NEAR(ControlAt(first).x, own.x, 0.01f) << "the first keeps its place";
 }
 
 TEST_F(PlayerBehaviourTest, ATapOnTheControlGoesThroughPointerRoutingAndIsRefusedMidInteraction) {
