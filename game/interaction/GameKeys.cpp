@@ -21,7 +21,7 @@ void GameKeys::BindDefaults(engine::InputActions& actions) {
   actions.BindButton(RIGHT_BLINKER, KeyCode::X);
   actions.BindButton(HAZARD, KeyCode::V);
   actions.BindButton(HAZARD, PadButton::DPAD_DOWN);
-  actions.BindButton(FIRE, KeyCode::E);
+  actions.BindButton(FIRE, KeyCode::R);
   actions.BindButton(FIRE, PadButton::X);
   actions.BindButton(MISSION_START, KeyCode::RETURN);
   actions.BindButton(MISSION_LEAVE, KeyCode::BACKSPACE);

@@ -1,9 +1,9 @@
 // The keyboard and pad actions of the game's own controls, bound on first use unless bound
 // already: interact F / pad Y (taps the nearest thumb's control), horn H / pad left stick,
 // lights L / pad d-pad up, left blinker Z, right blinker X, hazard V / pad d-pad down, a strike
-// with the weapon in hand E / pad X (entering and leaving is EnterExitKey's G / pad Start).
-// On-screen controls carry a TouchEmulator with these names, so keys and pad press the same
-// controls a finger does.
+// with the weapon in hand R / pad X (not E: Q and E set the sun's pace); entering and leaving is
+// EnterExitKey's G / pad Start. On-screen controls carry a TouchEmulator with these names, so keys
+// and pad press the same controls a finger does.
 #pragma once
 
 #include <string_view>

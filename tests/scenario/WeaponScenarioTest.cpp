@@ -68,9 +68,9 @@ class WeaponScenarioTest : public scenario::CityScenario {
         continue;
       }
       Face(person.transform.Position());
-      input.InjectKey(engine::KeyCode::E, true);
+      input.InjectKey(engine::KeyCode::R, true);
       Frames(1);
-      input.InjectKey(engine::KeyCode::E, false);
+      input.InjectKey(engine::KeyCode::R, false);
       Seconds(1);
     }
     return civilian.IsKnockedOut();
