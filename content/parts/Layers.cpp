@@ -7,7 +7,7 @@
 namespace content {
 namespace {
 
-constexpr std::array<LayerInfo, 22> PLAN = {{
+constexpr std::array<LayerInfo, 23> PLAN = {{
     {layers::DEFAULT, "Default"},
     {layers::GROUND, "Ground"},
     {layers::BUILDINGS, "Buildings"},
@@ -30,6 +30,7 @@ constexpr std::array<LayerInfo, 22> PLAN = {{
     {layers::ROAD_POINT, "RoadPoint"},
     {layers::CIVILIAN_SPOT, "CivilianSpot"},
     {layers::WALK_POINT, "WalkPoint"},
+    {layers::WEAPON_PICKUP, "WeaponPickup"},
 }};
 
 constexpr std::array<MaskInfo, 19> MASKS = {{

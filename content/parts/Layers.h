@@ -40,6 +40,9 @@ inline constexpr int ROAD_POINT = 21;
 // sensed twice
 inline constexpr int CIVILIAN_SPOT = 22;
 inline constexpr int WALK_POINT = 23;
+// trigger-only: the touch controls of weapons lying in the world, for the walker alone; apart
+// from the car's controls so that the seated driver never takes a weapon from the car
+inline constexpr int WEAPON_PICKUP = 24;
 }  // namespace layers
 
 struct LayerInfo {
@@ -60,7 +63,7 @@ inline constexpr LayerMask TRIGGER_ONLY =
     LayerMask::Of(layers::POLICE_ZONE) | LayerMask::Of(layers::PICKUP) |
     LayerMask::Of(layers::PLACE_ZONE) | LayerMask::Of(layers::CABIN) |
     LayerMask::Of(layers::ROAD_POINT) | LayerMask::Of(layers::CIVILIAN_SPOT) |
-    LayerMask::Of(layers::WALK_POINT);
+    LayerMask::Of(layers::WALK_POINT) | LayerMask::Of(layers::WEAPON_PICKUP);
 inline constexpr LayerMask PLAYER = LayerMask::Of(layers::PLAYER);
 inline constexpr LayerMask PLAYER_CAR = LayerMask::Of(layers::PLAYER_CAR);
 // The player on foot or in one of their cars: what mission, police, pickup, water and place
@@ -101,9 +104,12 @@ inline constexpr LayerMask SPAWN_CLEARANCE =
 // The road surface under a traffic car's body.
 inline constexpr LayerMask ROAD = LayerMask::Of(layers::GROUND);
 // What the interaction scanner looks for around the walking player.
-inline constexpr LayerMask INTERACTION = LayerMask::Of(layers::INTERACTIVE);
-// What the seated driver's scanner looks for: the car's part controls and the cabin's.
-inline constexpr LayerMask CABIN_INTERACTION = INTERACTION | LayerMask::Of(layers::CABIN);
+inline constexpr LayerMask INTERACTION =
+    LayerMask::Of(layers::INTERACTIVE) | LayerMask::Of(layers::WEAPON_PICKUP);
+// What the seated driver's scanner looks for: the car's part controls and the cabin's, never a
+// weapon lying by the car.
+inline constexpr LayerMask CABIN_INTERACTION =
+    LayerMask::Of(layers::INTERACTIVE) | LayerMask::Of(layers::CABIN);
 
 static_assert((OBSTACLES.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((WHEEL_GROUND.bits &
@@ -114,6 +120,7 @@ static_assert((TRAFFIC_LOOK_AHEAD.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((SPAWN_CLEARANCE.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((CAR_BODIES.bits & TRIGGER_ONLY.bits) == 0);
 static_assert((CIVILIAN_SPOTS.bits & WALK_POINTS.bits) == 0);
+static_assert(!CABIN_INTERACTION.Contains(layers::WEAPON_PICKUP));
 }  // namespace masks
 
 struct MaskInfo {

@@ -146,7 +146,7 @@ void CityGameWiring::WireWeapons(engine::Scene& scene, const CityLayout& layout)
       {WeaponModels::BAT, between(garages[0], garages[1]) + behind, garages[0].yaw, true},
       {WeaponModels::CROWBAR, between(garages[last - 1], garages[last]), garages[last].yaw, false},
   };
-  weapons.thumbLayer = layers::INTERACTIVE;
+  weapons.thumbLayer = layers::WEAPON_PICKUP;
   weapons.benchLayer = layers::PROPS;
   weapons.hits = masks::WEAPON;
   game::CityWeaponsSetup::Wire(scene, weapons);

@@ -8,7 +8,8 @@
 // neighbours, an interface of its own with a delivery row per car for sale, no car for ads. Day and
 // night's and the sync components': see the test that names them. The weapons' too: each model
 // under the holder under the walker's view, a strike's mask of solid layers without the walker,
-// and each pickup a model of its own and a touch control that is not under it. Every networked car
+// and each pickup a model of its own and a touch control that is not under it, on a layer the
+// walker's scanner sees and the seated driver's does not. Every networked car
 // template moves another player's car to the remote-car layer, which no player-car trigger and no
 // scanner sees.
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -38,6 +40,7 @@
 #include "game/core/StreetLightsController.h"
 #include "game/core/Sun.h"
 #include "game/interaction/CarCanvas.h"
+#include "game/interaction/DriverReach.h"
 #include "game/interaction/FPSCanvas.h"
 #include "game/interaction/PlayerBehaviour.h"
 #include "game/missions/Mission.h"
@@ -450,6 +453,59 @@ TEST_F(LayerPlanTest, WeaponsHangUnderTheViewStrikeSolidThingsAndKeepTheirContro
   });
   EXPECT_GE(models, 2) << "a bat and a crowbar at least";
   EXPECT_EQ(controls, models) << "every weapon lies somewhere in the city";
+}
+
+// A player seated in a car parked by a weapon must not take it from the car: the weapons'
+// controls lie on a layer of their own, which the walker's scanner sees and the driver's not.
+TEST_F(LayerPlanTest, WeaponControlsAreForTheWalkerAndNeverTheSeatedDriver) {
+  int controls = 0;
+  int drivers = 0;
+  ForEachTree([&](const std::string& what, const engine::SceneObject& root) {
+    Walk(root, [&](const engine::SceneObject& o, const std::string& path) {
+      if (o.GetComponent<game::WeaponThumb>()) {
+        ++controls;
+        EXPECT_EQ(o.Layer(), layers::WEAPON_PICKUP) << what << ": " << path;
+      }
+      if (o.Layer() == layers::WEAPON_PICKUP) {
+        EXPECT_TRUE(o.GetComponent<game::WeaponThumb>()) << what << ": " << path;
+      }
+      for (const game::PlayerBehaviour* p : o.GetComponents<game::PlayerBehaviour>()) {
+        const bool seated = o.GetComponent<game::DriverReach>() != nullptr;
+        drivers += seated ? 1 : 0;
+        EXPECT_EQ(p->interactiveLayer.Contains(layers::WEAPON_PICKUP), !seated)
+            << what << ": " << path;
+      }
+    });
+  });
+  EXPECT_GE(controls, 2);
+  EXPECT_GE(drivers, 1);
+
+  // In the city, the scanners' own queries at each weapon's control.
+  engine::SceneManager::Current().LoadScene(engine::SceneManager::BuildIndexOf("City"));
+  world.Step();
+  const auto* reach = engine::FindComponent<game::DriverReach>(true);
+  ASSERT_TRUE(reach && reach->scanner);
+  const game::PlayerBehaviour* driver = reach->scanner.Get();
+  const game::PlayerBehaviour* walker = nullptr;
+  for (const game::PlayerBehaviour* p : engine::FindComponents<game::PlayerBehaviour>(true)) {
+    walker = p != driver ? p : walker;
+  }
+  ASSERT_TRUE(walker);
+  auto finds = [](const game::PlayerBehaviour& scanner, const game::WeaponThumb& thumb) {
+    for (engine::Collider* c : engine::PhysicsWorld::Current().OverlapSphere(
+             thumb.OwnerTransform().Position(), 0.5f, scanner.interactiveLayer)) {
+      if (c->Owner().GetComponent<game::WeaponThumb>() == &thumb) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<game::WeaponThumb*> thumbs = engine::FindComponents<game::WeaponThumb>();
+  ASSERT_GE(thumbs.size(), 2u);
+  for (const game::WeaponThumb* thumb : thumbs) {
+    EXPECT_TRUE(finds(*walker, *thumb)) << thumb->Owner().Name();
+    EXPECT_FALSE(finds(*driver, *thumb)) << thumb->Owner().Name();
+  }
 }
 
 // Pedestrians search only the walking-point layer, which no population senses (a point there
