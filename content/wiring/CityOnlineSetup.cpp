@@ -14,7 +14,10 @@
 #include "game/core/Points.h"
 #include "game/interaction/GameKeys.h"
 #include "game/missions/MissionTrigger.h"
+#include "game/multiplayer/ChatMessageHolder.h"
+#include "game/multiplayer/ChatRelay.h"
 #include "game/multiplayer/EnterNicknameDialog.h"
+#include "game/multiplayer/OnlineFreeRideUI.h"
 #include "game/ui/TextLocalizableEntity.h"
 
 namespace game {
@@ -64,10 +67,13 @@ class Wiring {
   }
 
  private:
-  OnlineMissionUI& Panel() {
+  OnlineFreeRideUI& Panel() {
     SceneObject& root = ui_.canvas(scene_, "OnlineCanvas");
     root.GetComponent<engine::Canvas>()->sortingOrder = PANEL_SORTING_ORDER;
-    auto& panel = root.AddComponent<OnlineMissionUI>();
+    auto& identity = root.AddComponent<engine::NetworkIdentity>();
+    identity.SetSceneViewId(CityOnlineSetup::CHAT_VIEW_ID);
+    auto& panel = root.AddComponent<OnlineFreeRideUI>();
+    panel.relay = &root.AddComponent<ChatRelay>();
     CityMissionsSetup::FillPanel(ui_, root, panel, false);
 
     engine::Image& waiting =
@@ -93,7 +99,70 @@ class Wiring {
       }
     }
     panel.nicknameDialog = &NicknameDialog(root, panel);
+    Chat(root, panel);
     return panel;
+  }
+
+  // The players count and the chat button on the in-game bar; the chat panel at the right.
+  void Chat(SceneObject& root, OnlineFreeRideUI& panel) {
+    SceneObject& bar = panel.mainUI->Owner();
+    engine::Image& count =
+        ui_.image(bar, "Players", ui_.anchored({1, 0.5f}, {110, 52}, {70, 0}), PANEL_COLOR);
+    count.raycastTarget = false;
+    Label(count.Owner(), "Caption", ui_.anchored({0.5f, 1}, {110, 22}, {0, -12}),
+          CityOnlineSetup::PLAYERS_TEXT, 16);
+    panel.playersInRoomText =
+        &Label(count.Owner(), "Count", ui_.anchored({0.5f, 0}, {110, 30}, {0, 16}), "", 24);
+    engine::Button& open =
+        ui_.button(bar, "ChatButton", ui_.anchored({1, 0.5f}, {110, 52}, {190, 0}),
+                   CityOnlineSetup::CHAT_TEXT);
+    open.onClick.AddPersistentListener(Ref<OnlineFreeRideUI>(&panel), &OnlineFreeRideUI::ShowChat);
+    engine::Image& badge = ui_.image(open.Owner(), "NewMessagesUI",
+                                     ui_.anchored({1, 1}, {40, 28}, {0, 0}), {0.9f, 0.1f, 0.1f, 1});
+    badge.raycastTarget = false;
+    panel.newMessagesUI = &Group(badge.Owner());
+    panel.newMessagesText = &Label(badge.Owner(), "Count", engine::RectLayout::Stretch(), "", 18);
+    badge.Owner().SetActive(false);
+
+    engine::Image& chat =
+        ui_.image(root, "ChatUI", ui_.anchored({1, 0.5f}, {440, 420}, {-240, 40}), PANEL_COLOR);
+    panel.chatUI = &Group(chat.Owner());
+    engine::Text& empty =
+        Label(chat.Owner(), "EmptyChatUI", ui_.anchored({0.5f, 1}, {400, 40}, {0, -60}),
+              CityOnlineSetup::CHAT_EMPTY_TEXT, 22);
+    panel.emptyChatUI = &Group(empty.Owner());
+    for (int i = 0; i < CityOnlineSetup::CHAT_ROWS; ++i) {
+      SceneObject& line = ui_.element(chat.Owner(), "ChatRow",
+                                      ui_.anchored({0.5f, 1}, {420, 48}, {0, -34 - 52.0f * i}));
+      auto& row = line.AddComponent<ChatMessageHolder>();
+      row.avatar = &ui_.image(line, "Avatar", ui_.anchored({0, 0.5f}, {36, 36}, {22, 0}),
+                              {0.8f, 0.8f, 0.85f, 1});
+      row.avatar->raycastTarget = false;
+      row.name = &Label(line, "Name", ui_.anchored({0, 1}, {200, 22}, {150, -12}), "", 18);
+      row.message = &Label(line, "Message", ui_.anchored({0, 0}, {370, 26}, {230, 14}), "", 18);
+      line.SetActive(false);
+    }
+    engine::Image& back = ui_.image(chat.Owner(), "MessageField",
+                                    ui_.anchored({0.5f, 0}, {300, 44}, {-60, 34}), FIELD_COLOR);
+    auto& field = back.Owner().AddComponent<engine::InputField>();
+    engine::Text& text = Label(back.Owner(), "Text", engine::RectLayout::Stretch(), "", 20);
+    text.color = {0.1f, 0.1f, 0.12f, 1};
+    engine::Text& hint = Label(back.Owner(), "Hint", engine::RectLayout::Stretch(),
+                               CityOnlineSetup::CHAT_HINT_TEXT, 18);
+    hint.color = {0.4f, 0.4f, 0.45f, 1};
+    field.textComponent = &text;
+    field.placeholder = &hint;
+    panel.messageField = &field;
+    engine::Button& send =
+        ui_.button(chat.Owner(), "Send", ui_.anchored({0.5f, 0}, {110, 44}, {150, 34}),
+                   CityOnlineSetup::SEND_TEXT);
+    send.onClick.AddPersistentListener(Ref<OnlineFreeRideUI>(&panel),
+                                       &OnlineFreeRideUI::SendChatMessage);
+    panel.chatButton = &send;
+    ui_.button(chat.Owner(), "Close", ui_.anchored({1, 1}, {44, 44}, {-26, -26}),
+               CityOnlineSetup::CLOSE_TEXT)
+        .onClick.AddPersistentListener(Ref<OnlineFreeRideUI>(&panel), &OnlineFreeRideUI::HideChat);
+    chat.Owner().SetActive(false);
   }
 
   GUIGroup& NicknameDialog(SceneObject& root, OnlineMissionUI& panel) {

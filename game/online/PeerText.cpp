@@ -41,6 +41,16 @@ bool PeerText::HasControl(std::string_view text) {
   return std::any_of(text.begin(), text.end(), IsControl);
 }
 
+std::string PeerText::FirstChars(std::string_view text, size_t count) {
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == count) {
+      return std::string(text.substr(0, i));
+    }
+  }
+  return std::string(text);
+}
+
 std::string PeerText::Printable(std::string_view text, size_t maxBytes) {
   std::string out = Clean(text, maxBytes);
   out.erase(std::remove_if(out.begin(), out.end(), IsControl), out.end());

@@ -19,6 +19,8 @@ class PeerText {
   // Clean text for the screen: control characters and line breaks dropped.
   static std::string Printable(std::string_view text, size_t maxBytes);
   static bool HasControl(std::string_view text);
+  // The first `count` characters (code points) of valid UTF-8 `text`.
+  static std::string FirstChars(std::string_view text, size_t count);
   // Control characters (below 0x20, and 0x7f) as "\n", "\t", "\r" or "\xNN".
   static std::string ForLog(std::string_view text);
   // Writes "<what>: <value> reads as the default" once per `key` for the process.

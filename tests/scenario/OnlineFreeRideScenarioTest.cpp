@@ -22,6 +22,7 @@
 #include "game/core/GameState.h"
 #include "game/interaction/Odometer.h"
 #include "game/multiplayer/OnlineFreeRide.h"
+#include "game/multiplayer/OnlineFreeRideUI.h"
 #include "game/multiplayer/OnlineMissionUI.h"
 #include "game/online/BillboardObject.h"
 #include "game/online/NetworkCarController.h"
@@ -239,6 +240,24 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
   EXPECT_TRUE(capture.Contains("dropped"));
   EXPECT_EQ(RemoteCar(), other);
   EXPECT_TRUE(ride->Running());
+
+  // A line in the chat reaches the other player.
+  auto* freeRidePanel = dynamic_cast<game::OnlineFreeRideUI*>(panel);
+  ASSERT_NE(freeRidePanel, nullptr);
+  EXPECT_EQ(freeRidePanel->playersInRoomText->text, "1");
+  TapButton(panel->mainUI->Owner().transform.Find("ChatButton")->Owner(), "Chat");
+  Play(0.5f);
+  Tap(ScreenOf(freeRidePanel->messageField->Owner()));
+  input.InjectText("hello");
+  Frames(1);
+  peer.Take();
+  TapButton(freeRidePanel->chatButton->Owner(), "Send");
+  Play(0.5f);
+  EXPECT_TRUE(peer.Heard("call:Chat:1:text \"hello\":player 1"));
+  ASSERT_FALSE(freeRidePanel->chatMessages.empty());
+  EXPECT_EQ(freeRidePanel->chatMessages.back().message, "hello");
+  TapButton(freeRidePanel->chatUI->Owner().transform.Find("Close")->Owner(), "Close");
+  Play(0.5f);
 
   // The player drives; the other player hears the car's records, its record last.
   input.InjectKey(engine::KeyCode::W, true);
