@@ -72,7 +72,7 @@ struct CityFrameBaseline::State {
   };
   struct Caster {
     btCollisionObject* body;
-    btVector3 origin;
+    btVector3 centerOfMass;  // in the object's frame: its rays start at the object, as the game's
   };
 
   btDefaultCollisionConfiguration configuration;
@@ -303,6 +303,16 @@ void CityFrameBaseline::Mirror(const RigidBody& car, std::vector<CityWheel> whee
   for (int i = 0; i < engineWorld.getNumConstraints(); ++i) {
     s.AddJoint(*engineWorld.getConstraint(i));
   }
+  auto centerOf = [&](const RigidBody& body) {
+    for (int i = 0; i < objects.size(); ++i) {
+      auto* entry = static_cast<WorldEntry*>(objects[i]->getUserPointer());
+      if (entry && entry->kind == WorldEntry::Kind::BODY &&
+          static_cast<BodyProxy*>(entry)->component == &body) {
+        return static_cast<BodyProxy*>(entry)->centerOfMass;
+      }
+    }
+    return btVector3(0, 0, 0);
+  };
   auto copyOf = [&](const RigidBody& body) -> btCollisionObject* {
     for (int i = 0; i < objects.size(); ++i) {
       auto* entry = static_cast<WorldEntry*>(objects[i]->getUserPointer());
@@ -315,20 +325,14 @@ void CityFrameBaseline::Mirror(const RigidBody& car, std::vector<CityWheel> whee
   };
   if (btCollisionObject* c = copyOf(car)) {
     s.car = btRigidBody::upcast(c);
-    for (int i = 0; i < objects.size(); ++i) {
-      auto* entry = static_cast<WorldEntry*>(objects[i]->getUserPointer());
-      if (entry && entry->kind == WorldEntry::Kind::BODY &&
-          static_cast<BodyProxy*>(entry)->component == &car) {
-        s.carCenter = static_cast<BodyProxy*>(entry)->centerOfMass;
-      }
-    }
+    s.carCenter = centerOf(car);
   }
   s.wheels = std::move(wheels);
   s.driveForce = driveForce;
   s.speedCap = speedCap;
   for (const RigidBody* body : rayCasters) {
     if (btCollisionObject* c = copyOf(*body)) {
-      s.casters.push_back({c, {}});
+      s.casters.push_back({c, centerOf(*body)});
     }
   }
   s.rayHeight = rayHeight;
@@ -356,7 +360,7 @@ void CityFrameBaseline::Step(float seconds) {
   }
   rayHits_ = 0;
   for (State::Caster& c : s.casters) {
-    btVector3 from = c.body->getWorldTransform().getOrigin() + btVector3(0, s.rayHeight, 0);
+    btVector3 from = c.body->getWorldTransform() * -c.centerOfMass + btVector3(0, s.rayHeight, 0);
     MaskedRay ray(from, from - btVector3(0, s.rayLength, 0), s.rayMask, nullptr);
     s.world.rayTest(from, ray.m_rayToWorld, ray);
     rayHits_ += ray.hasHit();

@@ -83,9 +83,7 @@ class Engine {
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> out;
     VisitLoaded(includeInactive, [&](const SceneObject& o) {
-      for (T* t : o.GetComponents<T>()) {
-        out.push_back(t);
-      }
+      o.AppendComponents(out);
       return true;
     });
     return out;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -68,12 +69,17 @@ class SceneObject final : public Trackable {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    AppendComponents(out);
+    return out;
+  }
+  // GetComponents onto the end of `out`, without a list of its own.
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
       if (auto* t = Match<T>(c.get())) {
         out.push_back(t);
       }
     }
-    return out;
   }
   template <class T>
   T* GetOrAddComponent() {
@@ -95,9 +101,7 @@ class SceneObject final : public Trackable {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     VisitSubtree(includeInactive, [&](const SceneObject& o) {
-      for (T* t : o.GetComponents<T>()) {
-        out.push_back(t);
-      }
+      o.AppendComponents(out);
       return true;
     });
     return out;
@@ -158,7 +162,12 @@ class SceneObject final : public Trackable {
     if (c->IsDestroying()) {
       return nullptr;
     }
-    return dynamic_cast<T*>(c);
+    if constexpr (std::is_final_v<T>) {
+      // No subclass to look for: the exact type decides, far cheaper than a cast's walk.
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
   }
   void Attach(std::unique_ptr<Component> component);
   void RemoveComponent(Component* component);
