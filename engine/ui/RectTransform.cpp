@@ -22,9 +22,12 @@ Rect RectTransform::GetRect() const {
 }
 
 void RectTransform::Sync() {
+  SyncIn(ParentRectOrEmpty());
+}
+
+void RectTransform::SyncIn(const Rect& parentRect) {
   Transform& transform = OwnerTransform();
   Vector3 local = transform.LocalPosition();
-  Rect parentRect = ParentRectOrEmpty();
   if (!synced_ || local != lastLocal_) {
     // Code moved the element (or it is new): the anchored position follows the move.
     layout_.anchoredPosition = Vector2{local.x, local.y} - layout_.AnchorReference(parentRect);
@@ -39,10 +42,15 @@ void RectTransform::Sync() {
 }
 
 void RectTransform::SyncSubtree() {
-  Sync();
+  SyncSubtreeIn(ParentRectOrEmpty());
+}
+
+void RectTransform::SyncSubtreeIn(const Rect& parentRect) {
+  SyncIn(parentRect);
+  const Rect own = layout_.LocalRect(parentRect.Size());
   for (Transform* child : OwnerTransform().Children()) {
     if (auto* rect = child->Owner().GetComponent<RectTransform>()) {
-      rect->SyncSubtree();
+      rect->SyncSubtreeIn(own);
     }
   }
 }

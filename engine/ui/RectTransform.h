@@ -70,6 +70,10 @@ class RectTransform final : public Component {
   template <class F>
   void Change(F&& change);
   Rect ParentRectOrEmpty() const;
+  // Sync and SyncSubtree with the parent's rect already known: a pass down the tree works each
+  // rect out once instead of again for every element below it.
+  void SyncIn(const Rect& parentRect);
+  void SyncSubtreeIn(const Rect& parentRect);
 
   RectLayout layout_;
   Vector3 lastLocal_;
