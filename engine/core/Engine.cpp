@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -16,11 +17,33 @@ constexpr int MAX_START_ROUNDS = 8;
 
 template <class F>
 void Engine::ForEachLive(uint8_t hook, F&& call) {
-  const size_t count = live_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->enabledState_ && c->started_ && !(c->unusedHooks_ & hook)) {
+  std::vector<size_t>& users = hookUsers_[static_cast<size_t>(std::countr_zero(hook))];
+  // Components made by the hooks wait for the next pass, as they always have.
+  const size_t count = users.size();
+  size_t dropped = 0;
+  for (size_t k = 0; k < count; ++k) {
+    Component* c = live_[users[k]];
+    if (!c || (c->unusedHooks_ & hook)) {
+      ++dropped;
+    } else if (c->enabledState_ && c->started_) {
       HookCaller::GuardHook(c, [&] { call(*c); });
+    }
+  }
+  if (dropped * 4 > users.size()) {
+    std::erase_if(users, [&](size_t i) { return !live_[i] || (live_[i]->unusedHooks_ & hook); });
+  }
+}
+
+void Engine::IndexHookUsers() {
+  static_assert(Component::UI_PASS_HOOK == 1u << (HOOK_KINDS - 1), "one list per hook bit");
+  for (size_t kind = 0; kind < HOOK_KINDS; ++kind) {
+    const auto hook = static_cast<uint8_t>(1u << kind);
+    std::vector<size_t>& users = hookUsers_[kind];
+    users.clear();
+    for (size_t i = 0; i < live_.size(); ++i) {
+      if (!(live_[i]->unusedHooks_ & hook)) {
+        users.push_back(i);
+      }
     }
   }
 }
@@ -271,6 +294,9 @@ void Engine::Activate(std::vector<Component*> components) {
       c->created_ = true;
       c->liveIndex_ = live_.size();
       live_.push_back(c);
+      for (std::vector<size_t>& users : hookUsers_) {
+        users.push_back(c->liveIndex_);
+      }
       HookCaller::Guard(c, "OnCreated", [c] { c->OnCreated(); });
     }
   }
@@ -336,6 +362,7 @@ void Engine::DestroyPending() {
       for (size_t i = 0; i < live_.size(); ++i) {
         live_[i]->liveIndex_ = i;
       }
+      IndexHookUsers();
     }
   }
 }

@@ -4,6 +4,7 @@
 // happen between steps, at the end of the frame.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -204,6 +205,11 @@ class Engine {
   Scene* activeScene_ = nullptr;
 
   std::vector<Component*> live_;  // created components in creation order; null when gone
+  // For each per-step hook, the places in live_ of the components that may override it: a pass
+  // visits these only, and drops the gone and those whose default showed they do not.
+  static constexpr size_t HOOK_KINDS = 4;
+  std::array<std::vector<size_t>, HOOK_KINDS> hookUsers_;
+  void IndexHookUsers();
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<SceneObject>> pendingDestroyObjects_;
   std::vector<Ref<Component>> pendingDestroyComponents_;
