@@ -7,15 +7,24 @@
 #include "app/StandingSpot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
 #include "game/city/CityPlace.h"
 #include "game/city/GameController.h"
+#include "game/core/SpawnClearance.h"
+#include "game/ownership/CarManager.h"
 #include "kits/character/CharacterMotor.h"
+#include "kits/vehicle/CarController.h"
 
 namespace app {
 namespace {
 
 constexpr float FACE_OFF_METRES = 5;
 constexpr int SETTLE_FRAMES = 5;  // the city controller places the walker in its first frames
+// A car this near the walker is in sight already; a brought one stands this far out at first.
+constexpr float CAR_IN_SIGHT_METRES = 25;
+constexpr float CAR_SIDE_METRES = 4;
+constexpr float CAR_SEARCH_METRES = 16;
+constexpr float CAR_DROP_METRES = 0.3f;
 
 std::string KindsOfTheCity() {
   std::set<std::string> kinds;
@@ -29,7 +38,60 @@ std::string KindsOfTheCity() {
   return text;
 }
 
+// The first free spot near the walker, nearest first, on walkable ground where a car fits.
+std::optional<engine::Vector3> CarSpotBeside(const kits::CharacterMotor& walker,
+                                             const game::CarManager& cars,
+                                             engine::Quaternion heading) {
+  const engine::Transform& body = walker.OwnerTransform();
+  const engine::Vector3 right = heading * engine::Vector3{1, 0, 0};
+  const engine::Vector3 forward = heading * engine::Vector3{0, 0, 1};
+  for (float out = CAR_SIDE_METRES; out <= CAR_SEARCH_METRES; out += 2) {
+    // Ahead to either side first, so it is in view; then abreast, then behind.
+    for (engine::Vector3 way :
+         {right + forward * 1.5f, forward * 1.5f - right, right, right * -1.0f, forward * -1.0f}) {
+      std::optional<engine::Vector3> ground =
+          StandingSpot::GroundUnder(walker, body.Position() + way * out);
+      if (ground &&
+          game::SpawnClearance::IsFree(*ground + engine::Vector3{0, 0.05f, 0},
+                                       cars.deliveryClearance, heading, cars.deliveryBlockers)) {
+        return ground;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+void StartPlace::BringCar(const kits::CharacterMotor& walker) {
+  const auto* controller = engine::FindComponent<game::GameController>();
+  const auto* cars = engine::FindComponent<game::CarManager>();
+  std::optional<game::CarManager::Car> car = controller ? controller->CurrentCar() : std::nullopt;
+  if (!cars || !car || !car->controller) {
+    return;
+  }
+  engine::SceneObject& model = car->controller->Owner();
+  const engine::Transform& body = walker.OwnerTransform();
+  if (engine::Vector3::Distance(model.transform.Position(), body.Position()) <
+      CAR_IN_SIGHT_METRES) {
+    return;
+  }
+  const engine::Quaternion heading = body.Rotation();
+  std::optional<engine::Vector3> spot = CarSpotBeside(walker, *cars, heading);
+  if (!spot) {
+    engine::Log::Warning("--start-at: no free ground for the car beside the walker; it stays");
+    return;
+  }
+  model.transform.SetPositionAndRotation(*spot + engine::Vector3{0, CAR_DROP_METRES, 0}, heading);
+  if (auto* rigid = model.GetComponent<engine::RigidBody>()) {
+    rigid->SetVelocity({});
+    rigid->SetAngularVelocity({});
+    rigid->WakeUp();
+  }
+  char where[64];
+  std::snprintf(where, sizeof where, " at (%.1f, %.1f)", spot->x, spot->z);
+  engine::Log::Info(std::string("--start-at: the player's car stands beside the walker") + where);
+}
 
 bool StartPlace::PutWalker(kits::CharacterMotor& walker, std::string_view kind) {
   engine::Vector3 target;
@@ -80,7 +142,9 @@ void StartPlace::OnInput() {
   done_ = true;
   if (!PutWalker(*walker, kind_)) {
     failure_ = UNKNOWN_PLACE_EXIT;
+    return;
   }
+  BringCar(*walker);
 }
 
 }  // namespace app

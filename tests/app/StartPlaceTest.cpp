@@ -107,4 +107,30 @@ TEST_F(StartPlaceTest, BeforeEveryKindOfPlaceTheWalkerStandsFreeAndAnUnknownKind
   EXPECT_EQ(walker->OwnerTransform().Position(), before);
 }
 
+// A place far from the garage: the player's car is brought beside the walker, at rest on free
+// ground in front of it, and facing the walker's way; near the garage it stays where it stands.
+TEST_F(StartPlaceTest, TheCarOutOfSightIsBroughtBesideTheWalker) {
+  auto* controller = engine::FindComponent<game::GameController>();
+  ASSERT_TRUE(controller->CurrentCar() && controller->CurrentCar()->controller);
+  engine::Transform& car = controller->CurrentCar()->controller->OwnerTransform();
+
+  ASSERT_TRUE(app::StartPlace::PutWalker(*walker, "garage"));
+  const Vector3 parked = car.Position();
+  app::StartPlace::BringCar(*walker);
+  EXPECT_EQ(car.Position(), parked) << "in sight at the garage";
+
+  ASSERT_TRUE(app::StartPlace::PutWalker(*walker, "race_start"));
+  app::StartPlace::BringCar(*walker);
+  world.Step(50);
+  const engine::Transform& body = walker->OwnerTransform();
+  const Vector3 to = car.Position() - body.Position();
+  EXPECT_LT(to.Length(), 12.0f);
+  EXPECT_GT(Vector3::Dot(Vector3{to.x, 0, to.z}.Normalized(), body.Forward()), 0.3f)
+      << "ahead of the walker, in view";
+  EXPECT_GT(Vector3::Dot(car.Forward(), body.Forward()), 0.95f) << "facing the walker's way";
+  EXPECT_GT(Vector3::Dot(car.Up(), Vector3::Up()), 0.95f) << "on its wheels";
+  EXPECT_EQ(Fault(game::CityPlace::FindAll("race_start").front()->OwnerTransform().Position()), "")
+      << "the walker still stands free";
+}
+
 }  // namespace
