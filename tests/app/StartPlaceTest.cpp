@@ -1,5 +1,6 @@
 // `--start-at` in the real city: before every kind of place the walker stands on walkable city
 // ground, its capsule free of buildings, props and cars, facing the place; and it stays there.
+// The player's car, when out of sight, is brought ahead of it.
 // Before the dealer it stands on the first car for sale's place, so its dialog is up.
 #include "app/StartPlace.h"
 
@@ -79,7 +80,8 @@ class StartPlaceTest : public ::testing::Test {
   kits::CharacterMotor* walker = nullptr;
 };
 
-TEST_F(StartPlaceTest, BeforeEveryKindOfPlaceTheWalkerStandsFreeAndAnUnknownKindIsRefused) {
+TEST_F(StartPlaceTest,
+       BeforeEveryKindOfPlaceTheWalkerStandsFreeWithTheCarInSightAndAnUnknownKindIsRefused) {
   std::set<std::string> kinds;
   for (game::CityPlace* place : engine::FindComponents<game::CityPlace>()) {
     kinds.insert(place->kind);
@@ -92,24 +94,8 @@ TEST_F(StartPlaceTest, BeforeEveryKindOfPlaceTheWalkerStandsFreeAndAnUnknownKind
     EXPECT_EQ(Fault(place), "") << kind;
   }
 
-  ASSERT_TRUE(app::StartPlace::PutWalker(*walker, "dealer"));
-  world.Step(10);
-  auto* dialog = engine::FindComponent<game::DealerCarDialogUI>();
-  ASSERT_NE(dialog, nullptr) << "the dialog of the car in front is up";
-  ASSERT_TRUE(dialog->lastCar);
-  EXPECT_EQ(dialog->lastCar->lockType, game::LockType::MONEY);
-
-  // One city load serves both: an unknown kind is refused and names the kinds there are.
-  const Vector3 before = walker->OwnerTransform().Position();
-  EXPECT_FALSE(app::StartPlace::PutWalker(*walker, "gas_statoin"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "gas_statoin"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "gas_station, "));
-  EXPECT_EQ(walker->OwnerTransform().Position(), before);
-}
-
-// A place far from the garage: the player's car is brought beside the walker, at rest on free
-// ground in front of it, and facing the walker's way; near the garage it stays where it stands.
-TEST_F(StartPlaceTest, TheCarOutOfSightIsBroughtBesideTheWalker) {
+  // Far from the garage the player's car is brought ahead of the walker, at rest and facing its
+  // way; at the garage it stays where it stands.
   auto* controller = engine::FindComponent<game::GameController>();
   ASSERT_TRUE(controller->CurrentCar() && controller->CurrentCar()->controller);
   engine::Transform& car = controller->CurrentCar()->controller->OwnerTransform();
@@ -131,6 +117,20 @@ TEST_F(StartPlaceTest, TheCarOutOfSightIsBroughtBesideTheWalker) {
   EXPECT_GT(Vector3::Dot(car.Up(), Vector3::Up()), 0.95f) << "on its wheels";
   EXPECT_EQ(Fault(game::CityPlace::FindAll("race_start").front()->OwnerTransform().Position()), "")
       << "the walker still stands free";
+
+  ASSERT_TRUE(app::StartPlace::PutWalker(*walker, "dealer"));
+  world.Step(10);
+  auto* dialog = engine::FindComponent<game::DealerCarDialogUI>();
+  ASSERT_NE(dialog, nullptr) << "the dialog of the car in front is up";
+  ASSERT_TRUE(dialog->lastCar);
+  EXPECT_EQ(dialog->lastCar->lockType, game::LockType::MONEY);
+
+  // One city load serves both: an unknown kind is refused and names the kinds there are.
+  const Vector3 before = walker->OwnerTransform().Position();
+  EXPECT_FALSE(app::StartPlace::PutWalker(*walker, "gas_statoin"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "gas_statoin"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::ERROR, "gas_station, "));
+  EXPECT_EQ(walker->OwnerTransform().Position(), before);
 }
 
 }  // namespace
