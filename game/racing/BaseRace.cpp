@@ -45,6 +45,14 @@ int BaseRace::CurrentReward() const {
   return 0;
 }
 
+void BaseRace::OnPlayerInMissionTrigger(MissionTriggerType type, bool inTrigger) {
+  Mission::OnPlayerInMissionTrigger(type, inTrigger);
+  if (MissionUI* panel = Panel();
+      panel && panel->reward && type == MissionTriggerType::START && inTrigger) {
+    panel->reward->text = std::to_string(reward);
+  }
+}
+
 void BaseRace::OnRaceEnter() {
   OnMissionStageChanged(Stage::STARTED);
   currentWaypoint = 0;

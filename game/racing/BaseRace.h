@@ -67,6 +67,8 @@ class BaseRace : public Mission {
   virtual void OnWaypointReached();
   virtual void OnLeaderboardUpdate();
   virtual void OnCountdownUpdate(int countDown);
+  // The offer shows the winner's prize.
+  void OnPlayerInMissionTrigger(MissionTriggerType type, bool inTrigger) override;
 
   // Waits `frames` frame times of game time; while paused, to the next frame.
   static engine::Routine WaitFrames(int frames);

@@ -225,6 +225,15 @@ TEST_F(RaceTest, ThePrizeReadsTheOrderAtTheLineNotTheLastRanking) {
   EXPECT_EQ(panel->reward->text, "500");
 }
 
+// The shared panel shows what the race offers, not the text the last offer left there.
+TEST_F(RaceTest, TheOfferShowsTheWinnersPrize) {
+  GridRace& race = Race(1, 0);
+  race.reward = 800;
+  panel->reward->text = "4000";
+  race.OnPlayerInMissionTrigger(MissionTriggerType::START, true);
+  EXPECT_EQ(panel->reward->text, "800");
+}
+
 TEST_F(RaceTest, CarsWithEqualTotalsKeepTheirOrder) {
   GridRace& race = Race(1);
   Play(race);
