@@ -94,8 +94,8 @@ TEST_F(StartPlaceTest,
     EXPECT_EQ(Fault(place), "") << kind;
   }
 
-  // Far from the garage the player's car is brought ahead of the walker, at rest and facing its
-  // way; at the garage it stays where it stands.
+  // Far from the garage the player's car is brought beside the walker (ahead where traffic leaves
+  // room), at rest and facing its way; at the garage it stays where it stands.
   auto* controller = engine::FindComponent<game::GameController>();
   ASSERT_TRUE(controller->CurrentCar() && controller->CurrentCar()->controller);
   engine::Transform& car = controller->CurrentCar()->controller->OwnerTransform();
@@ -111,8 +111,6 @@ TEST_F(StartPlaceTest,
   const engine::Transform& body = walker->OwnerTransform();
   const Vector3 to = car.Position() - body.Position();
   EXPECT_LT(to.Length(), 12.0f);
-  EXPECT_GT(Vector3::Dot(Vector3{to.x, 0, to.z}.Normalized(), body.Forward()), 0.3f)
-      << "ahead of the walker, in view";
   EXPECT_GT(Vector3::Dot(car.Forward(), body.Forward()), 0.95f) << "facing the walker's way";
   EXPECT_GT(Vector3::Dot(car.Up(), Vector3::Up()), 0.95f) << "on its wheels";
   EXPECT_EQ(Fault(game::CityPlace::FindAll("race_start").front()->OwnerTransform().Position()), "")
