@@ -10,9 +10,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "game/city/GameController.h"
+#include "game/core/GameState.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/multiplayer/EnterNicknameDialog.h"
 #include "game/multiplayer/OnlineFreeRide.h"
+#include "game/multiplayer/OnlineFreeRideUI.h"
 #include "kits/character/CharacterMotor.h"
 
 namespace app {
@@ -130,6 +132,16 @@ void FreeRideFlow::Advance() {
         }
         engine::InputSystem::Current().InjectKey(engine::KeyCode::W, false);
         engine::InputSystem::Current().InjectKey(engine::KeyCode::SPACE, true);
+        step_ = Step::CHAT;
+      }
+      break;
+    case Step::CHAT:
+      if (auto* panel = dynamic_cast<game::OnlineFreeRideUI*>(ride->ui.Get());
+          panel && panel->messageField) {
+        panel->ShowChat();
+        panel->messageField->SetText("Hello from " + game::GameState::Nickname());
+        panel->SendChatMessage();
+        engine::Log::Info("Free ride: said hello");
         step_ = Step::DONE;
       }
       break;

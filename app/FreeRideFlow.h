@@ -1,6 +1,7 @@
 // `--free-ride`: plays the way into the city's online free ride as a player would: seated in the
 // own car, the car brought into the free-ride start volume, the nickname dialog answered with
-// OK; then, once the networked car stands, a few seconds of driving ahead. It logs when another
+// OK; then, once the networked car stands, a few seconds of driving ahead and a hello in the
+// chat. It logs when another
 // player's car is seen to drive off, and how far it moved when it goes. Two game processes started
 // one after the other meet and drive there; a check reads their logs. Frames are paced at 60 a
 // second of real time.
@@ -21,7 +22,7 @@ class FreeRideFlow final : public engine::EngineSystem {
   void OnInput() override;
 
  private:
-  enum class Step { SETTLE, SEAT, BRING, ANSWER, WAIT_CAR, DRIVE, DONE };
+  enum class Step { SETTLE, SEAT, BRING, ANSWER, WAIT_CAR, DRIVE, CHAT, DONE };
   void Advance();
   void WatchRemoteCars();
 

@@ -159,7 +159,7 @@ class Wiring {
     send.onClick.AddPersistentListener(Ref<OnlineFreeRideUI>(&panel),
                                        &OnlineFreeRideUI::SendChatMessage);
     panel.chatButton = &send;
-    ui_.button(chat.Owner(), "Close", ui_.anchored({1, 1}, {44, 44}, {-26, -26}),
+    ui_.button(chat.Owner(), "Close", ui_.anchored({1, 1}, {120, 44}, {-66, -28}),
                CityOnlineSetup::CLOSE_TEXT)
         .onClick.AddPersistentListener(Ref<OnlineFreeRideUI>(&panel), &OnlineFreeRideUI::HideChat);
     chat.Owner().SetActive(false);
