@@ -59,7 +59,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--analytics", analytics, "Usage events to the local analytics file (on|off)")
       ->check(CLI::IsMember({"on", "off"}));
   cli.add_option("--start-at", options.startAt,
-                 "Start on foot before the first city place of this kind (e.g. gas_station)");
+                 "Start on foot before the first city place of this kind (e.g. gas_station), "
+                 "the car beside");
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 8192));
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 8192));
