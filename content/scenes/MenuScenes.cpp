@@ -52,7 +52,7 @@ void BuildMainMenu(engine::Scene& scene) {
                                      &game::SceneLoader::LoadSceneBehaviour,
                                      engine::SceneManager::BuildIndexOf(CityScene::NAME));
   engine::Button& quit =
-      AddButton(canvas, "QuitButton", Anchored({0.5f, 0.1f}, {320, 60}), "menu_quit");
+      AddButton(canvas, "QuitButton", Anchored({0.5f, 0.1f}, {320, 70}), "menu_quit");
   quit.onClick.AddListener([] { engine::Application::Quit(); });
   ServicesScreens::WireMainMenu(canvas);
 }
