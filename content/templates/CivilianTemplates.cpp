@@ -24,6 +24,8 @@ namespace content {
 namespace {
 
 constexpr std::array<float, CIVILIAN_TEMPLATE_COUNT> WALK_SPEEDS = {1.25f, 1.35f, 1.45f};
+// Light, so that someone standing on the pavement is stepped round rather than stopped before.
+constexpr float SEPARATION_WEIGHT = 0.5f;
 
 engine::Gradient Palette(std::vector<engine::Color> colors) {
   std::vector<engine::GradientColorKey> keys;
@@ -88,6 +90,7 @@ void BuildCivilian(engine::SceneObject& root, int index) {
   agent.SetHeight(1.8f);
   agent.SetAcceleration(4);
   agent.SetAngularSpeed(240);
+  agent.SetSeparationWeight(SEPARATION_WEIGHT);
   agent.SetAreaMask(engine::NavArea::Mask(CityNavigation::PAVEMENT_AREA) |
                     engine::NavArea::Mask(CityNavigation::CROSSING_AREA));
   auto& rig = root.AddComponent<engine::HumanoidRig>();

@@ -2,6 +2,7 @@
 
 #include "content/parts/Layers.h"
 #include "content/parts/UiParts.h"
+#include "content/scenes/CityNavigation.h"
 #include "content/templates/CarTemplates.h"
 #include "content/templates/PropTemplates.h"
 #include "content/templates/WeaponModels.h"
@@ -12,6 +13,7 @@
 #include "content/wiring/CityRaceSetup.h"
 #include "content/wiring/CityWeaponsSetup.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavArea.h"
 #include "game/city/CityPlace.h"
 #include "game/online/NetworkUtility.h"
 #include "game/ownership/CarSettings.h"
@@ -71,6 +73,7 @@ void CityGameWiring::Wire(engine::Scene& scene, const CityLayout& layout) {
   options.playerLayer = layers::PLAYER;
   options.playerCarLayer = layers::PLAYER_CAR;
   options.walkerGround = masks::GROUND | masks::CARS;
+  options.walkerObstacleAreas = engine::NavArea::Mask(CityNavigation::PAVEMENT_AREA);
   game::CitySetup::Wire(scene, options, UiKit());
   WireWeapons(scene, layout);
 

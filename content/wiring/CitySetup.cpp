@@ -7,6 +7,7 @@
 #include "content/ui/HudLayout.h"
 #include "content/ui/HudParts.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchEmulator.h"
@@ -21,7 +22,9 @@
 #include "game/interaction/CameraHolder.h"
 #include "game/interaction/VirtualJoistick.h"
 #include "game/ownership/CarStateHolder.h"
+#include "game/population/WalkerObstacle.h"
 #include "game/ui/TextLocalizationManager.h"
+#include "kits/character/CharacterMotor.h"
 #include "kits/character/LookController.h"
 #include "kits/vehicle/DashboardInput.h"
 
@@ -36,6 +39,8 @@ using engine::Vector2;
 // The still camera the city is built with gives way to the walker's and the car's.
 constexpr const char* STILL_CAMERA = "Main Camera";
 constexpr int PAUSE_CANVAS_ORDER = 10;
+// Metres beyond the walker's body that pedestrians keep clear of.
+constexpr float WALKER_CLEARANCE = 0.15f;
 constexpr engine::Color JOYSTICK_BASE_COLOR{1, 1, 1, 0.55f};
 constexpr engine::Color KNOB_COLOR{1, 1, 1, 0.75f};
 constexpr engine::Color PANEL_COLOR{0, 0, 0, 0.6f};
@@ -119,7 +124,17 @@ class Wiring {
     walker.SetLayer(options_.playerLayer);
     walker.transform.SetPositionAndRotation(
         options_.playerStart, engine::Quaternion::Euler(0, options_.playerStartYaw, 0));
-    walker.AddComponent<kits::CharacterMotor>().groundLayers = options_.walkerGround;
+    auto& motor = walker.AddComponent<kits::CharacterMotor>();
+    motor.groundLayers = options_.walkerGround;
+    // Pedestrians step round the walker on the pavement, standing or walking, rather than
+    // pushing into him.
+    auto& obstacle = walker.AddComponent<engine::NavMeshObstacle>();
+    obstacle.SetShape(engine::NavObstacleShape::CAPSULE);
+    obstacle.SetRadius(motor.radius + WALKER_CLEARANCE);
+    obstacle.SetHeight(motor.height);
+    obstacle.SetCenter({0, motor.height / 2, 0});
+    obstacle.SetEnabled(false);
+    walker.AddComponent<WalkerObstacle>().areaMask = options_.walkerObstacleAreas;
     walker.AddComponent<kits::LookController>();
     walker.AddComponent<FPSInputController>();
     walker.AddComponent<engine::AudioListener>();

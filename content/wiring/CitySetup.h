@@ -8,6 +8,7 @@
 // default id, else the first one; a player car whose template has no seat gets one.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ class CitySetup {
     engine::Vector3 playerStart;
     float playerStartYaw = 0;
     int playerLayer = 0;
+    // Navigation areas on which pedestrians step round the walker.
+    uint32_t walkerObstacleAreas = 0;
     // What the walker stands on and bumps into.
     engine::LayerMask walkerGround = engine::LayerMask::Everything();
     // The layer of the player's own cars.

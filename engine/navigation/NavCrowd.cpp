@@ -192,8 +192,10 @@ dtCrowd* CreateCrowd(const NavMesh& mesh, int capacity) {
 
 dtCrowdAgentParams NavCrowd::ParamsFor(const NavMeshAgent& agent, const AgentRecord& record) const {
   const auto& s = agent.settings_;
-  return AgentParams(s.radius, s.height, record.held ? 0.0f : s.speed, s.acceleration,
-                     s.avoidancePriority, record.filter);
+  dtCrowdAgentParams params = AgentParams(s.radius, s.height, record.held ? 0.0f : s.speed,
+                                          s.acceleration, s.avoidancePriority, record.filter);
+  params.separationWeight = s.separationWeight;
+  return params;
 }
 
 void NavCrowd::Register(NavMeshAgent& agent) {

@@ -193,6 +193,12 @@ void NavMeshAgent::SetBaseOffset(float metres) {
   }
 }
 
+void NavMeshAgent::SetSeparationWeight(float weight) {
+  if (Accept(weight, "separation weight", 0)) {
+    settings_.separationWeight = weight;
+  }
+}
+
 void NavMeshAgent::SetAvoidancePriority(int priority) {
   settings_.avoidancePriority = std::clamp(priority, 0, 99);
 }

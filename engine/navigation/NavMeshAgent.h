@@ -93,6 +93,10 @@ class NavMeshAgent final : public Component {
   uint32_t AreaMask() const { return settings_.areaMask; }
   // Replans at once when a destination is set.
   void SetAreaMask(uint32_t mask);
+  // How hard the agent keeps off its neighbours and obstacles (default 2). A strong push back
+  // from one standing in its way can hold it still before its avoidance steers it round.
+  float SeparationWeight() const { return settings_.separationWeight; }
+  void SetSeparationWeight(float weight);
   // On (the default), the crowd slows the agent over the last two radii before its destination;
   // off, it keeps its speed up to it (an agent handed its next point before arriving, as
   // traffic is, drives through).
@@ -122,6 +126,7 @@ class NavMeshAgent final : public Component {
     float height = 2.0f;
     float baseOffset = 0.0f;
     int avoidancePriority = 50;
+    float separationWeight = 2.0f;
     uint32_t areaMask = NavArea::ALL_AREAS;
     bool stopped = false;
     bool autoBraking = true;

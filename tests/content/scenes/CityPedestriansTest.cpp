@@ -1,10 +1,12 @@
 // The city's pedestrians as built and as they live: walking points and spawn spots on layers of
 // their own that touch nothing, pedestrian templates that keep to pavements and crossings with a
-// ragdoll of a person's weight, people coming out round the camera and walking, and a car that
-// runs one down and drives on.
+// ragdoll of a person's weight, people coming out round the camera and walking, a passer-by who
+// steps round the standing walker, and a car that runs one down and drives on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "content/parts/Layers.h"
@@ -125,6 +127,73 @@ TEST_F(PedestrianTemplateTest, EveryPedestrianTemplateKeepsOffTheRoadWithAPerson
     }
     EXPECT_NEAR(mass, CIVILIAN_RAGDOLL_MASS, 5) << i;
   }
+}
+
+// Two walking points with a straight pavement between them, wide enough to pass a person on
+// either side.
+struct Way {
+  Vector3 from, to;
+};
+std::optional<Way> StraightPavement(const engine::NavMesh& mesh, const engine::Transform& points) {
+  const uint32_t pavement = engine::NavArea::Mask(CityNavigation::PAVEMENT_AREA);
+  for (engine::Transform* a : points.Children()) {
+    for (engine::Transform* b : points.Children()) {
+      const Vector3 from = a->Position();
+      const Vector3 to = b->Position();
+      const float length = Vector3::Distance(from, to);
+      if (length < 8 || length > 12) {
+        continue;
+      }
+      const Vector3 side = Vector3::Cross(to - from, Vector3::Up()).Normalized();
+      bool clear = true;
+      for (float offset : {0.0f, -1.0f, 1.0f}) {
+        clear = clear && !mesh.Raycast(from + side * offset, to + side * offset, pavement);
+      }
+      if (clear) {
+        return Way{from, to};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(CityPedestriansTest, APasserByStepsRoundTheStandingWalkerWithoutPushingHim) {
+  auto* people = world.engine.FindComponent<game::CivilianController>();
+  engine::SceneObject* walker = world.engine.FindObject("Player");
+  engine::SceneObject* points = world.engine.FindObject(CityPedestrians::WALK_POINTS);
+  const auto& mesh = engine::NavigationSystem::Current().SharedMesh();
+  ASSERT_TRUE(people && walker && walker->ActiveInHierarchy() && points && mesh);
+  people->Suspend();
+  std::optional<Way> way = StraightPavement(*mesh, points->transform);
+  ASSERT_TRUE(way) << "no straight pavement between two walking points";
+  const Vector3 along = (way->to - way->from).Normalized();
+  const Vector3 middle = (way->from + way->to) * 0.5f;
+
+  walker->transform.SetPosition(middle + Vector3{0, 0.05f, 0});
+  world.Step(30);
+  const Vector3 stood = walker->transform.Position();
+
+  engine::SceneObject& person =
+      engine::Instantiate(*engine::TemplateLibrary::Get(CivilianTemplateName(0)), way->from,
+                          engine::Quaternion::LookRotation(along, Vector3::Up()));
+  auto* agent = person.GetComponent<engine::NavMeshAgent>();
+  ASSERT_TRUE(agent->SetDestination(way->to));
+  float nearest = 1e9f;
+  bool passed = false;
+  for (int frame = 0; frame < 900 && !passed; ++frame) {
+    world.Step();
+    const Vector3 at = person.transform.Position();
+    const Vector3 apart = at - walker->transform.Position();
+    nearest = std::min(nearest, Vector3{apart.x, 0, apart.z}.Length());
+    passed = Vector3::Dot(at - middle, along) > 1.5f;
+  }
+  EXPECT_TRUE(passed) << "the passer-by never got past the walker";
+  EXPECT_FALSE(person.GetComponent<game::Civilian>()->IsKnockedOut());
+  // Their bodies' radii together: any nearer and they touched.
+  EXPECT_GT(nearest, 0.65f) << "the passer-by walked into the walker";
+  Vector3 moved = walker->transform.Position() - stood;
+  moved.y = 0;
+  EXPECT_LT(moved.Length(), 0.05f) << "the walker was pushed";
 }
 
 TEST_F(CityPedestriansTest, PeopleWalkThePavementsAndACarRunsOneDownAndDrivesOn) {
