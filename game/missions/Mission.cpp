@@ -22,6 +22,7 @@
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/missions/MissionUI.h"
+#include "game/ownership/TuningController.h"
 #include "game/persistence/ExtendedPrefs.h"
 #include "game/persistence/PlayerMoney.h"
 #include "game/ui/GUIGroup.h"
@@ -503,8 +504,8 @@ void Mission::InitializePhotonPlayer() {
   std::shared_ptr<engine::GameServices> services = engine::GameServices::Current();
   player->googlePlayId =
       services && services->IsAuthenticated() ? services->LocalUserId() : std::string();
-  // The tuning text of the default car comes with the tuning data; until then none is shared.
-  player->tuningState.clear();
+  // The stored form, so every peer reads what the garage shows.
+  player->tuningState = TuningController::GetTuningState(player->carId).Serialize();
   player->Save();
 }
 

@@ -25,6 +25,7 @@
 #include "game/online/NetworkUtility.h"
 #include "game/online/PeerText.h"
 #include "game/online/PhotonPlayerHolder.h"
+#include "game/ownership/TuningController.h"
 #include "kits/vehicle/CarLamp.h"
 #include "kits/vehicle/WheelCollider.h"
 
@@ -103,6 +104,9 @@ void NetworkCarController::OnNetworkInstantiated(const engine::NetworkCallInfo& 
   }
   const engine::NetworkPlayer owner = info.sender.IsValid() ? info.sender : identity->OwnerPlayer();
   SetUpRole(mine_);
+  if (!mine_) {
+    WearTuningOf(owner);
+  }
   SetUpTag(owner, mine_);
   selfPos = Owner().transform.Position();
   selfRot = Owner().transform.Rotation();
@@ -145,6 +149,12 @@ void NetworkCarController::SetUpRole(bool mine) {
   if (carController) {
     carController->SetEnabled(mine);
   }
+}
+
+void NetworkCarController::WearTuningOf(const engine::NetworkPlayer& owner) {
+  const std::string text = PhotonPlayerHolder::With(owner).TuningState();
+  // A player who shares no tuning drives the factory look.
+  TuningController::Dress(Owner(), text.empty() ? TuningState{} : TuningState::Create(text));
 }
 
 void NetworkCarController::SetUpTag(const engine::NetworkPlayer& owner, bool mine) {

@@ -87,6 +87,8 @@ class NetworkCarController final : public engine::NetworkReceiver {
   bool AnotherCarOf(int32_t actor) const;
   void SetUpRole(bool mine);
   void SetUpTag(const engine::NetworkPlayer& owner, bool mine);
+  // Shows the owner's shared tuning; nothing here is loaded or stored.
+  void WearTuningOf(const engine::NetworkPlayer& owner);
   void FaceLiveCamera();
 
   bool setUp_ = false;

@@ -3,9 +3,12 @@
 // networked copy of the own car while the other player's car follows its stream with the
 // other's name tag; what the other sends that does not fit is dropped (a broken record, a second
 // car, a start call); Leave gives the own car back where the copy stood with the kilometres
-// driven online, which the other player's car of the same model never writes over.
+// driven online, which the other player's car of the same model never writes over. Each car
+// wears its owner's shared tuning, which never reaches the player's store; a tuning text that
+// cannot be read shows the factory look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -19,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameState.h"
 #include "game/interaction/Odometer.h"
 #include "game/multiplayer/OnlineFreeRide.h"
@@ -30,6 +34,7 @@
 #include "game/online/PhotonMatchmaker.h"
 #include "game/online/RemoteCallNames.h"
 #include "game/ownership/CarStateHolder.h"
+#include "game/ownership/TuningController.h"
 #include "tests/engine/net/NetTestClient.h"
 #include "tests/scenario/CityScenario.h"
 
@@ -53,6 +58,7 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
     for (int i = 0; i < static_cast<int>(seconds / scenario::FRAME + 0.5f); ++i) {
       Frames(1);
       peer.Poll();
+      stranger.Poll();
     }
   }
   void PlayUntil(const std::function<bool()>& done, float seconds) {
@@ -60,25 +66,30 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
       Play(scenario::FRAME);
     }
   }
-  // The other player: in the free-ride room with a nickname that is not plain text.
-  void OtherJoins() {
+  // Another player in the free-ride room, sharing `tuning` as its tuning text.
+  void OtherJoins(engine::testing::NetTestClient& who, const char* nickname,
+                  const std::string& tuning) {
     engine::ConnectTarget target;
     target.appId = "citydrive";
     target.gameVersion = game::PhotonMatchmaker::GAME_VERSION;
     target.contentVersion = engine::NetworkService::ContentVersion();
-    peer.client.Connect(target);
-    PlayUntil([&] { return peer.client.IsConnected(); }, 2);
-    peer.client.SetLocalPlayerProperties(
-        {{game::PhotonPlayerHolder::NICKNAME_PROPERTY, engine::NetValue("Bob\n\x01")}});
-    peer.client.JoinRandomRoom(
+    who.client.Connect(target);
+    PlayUntil([&] { return who.client.IsConnected(); }, 2);
+    game::PhotonPlayerHolder shared;
+    shared.nickname = nickname;
+    shared.tuningState = tuning;
+    who.client.SetLocalPlayerProperties(shared.GenerateProperties());
+    who.client.JoinRandomRoom(
         game::PhotonMatchmaker::GenerateRoomProperties(game::RoomType::GENERIC, ride->missionID),
         static_cast<int>(ride->spawn->points.size()), engine::MatchMode::RANDOM,
         game::PhotonMatchmaker::Lobby());
-    PlayUntil([&] { return peer.client.InRoom(); }, 2);
+    PlayUntil([&] { return who.client.InRoom(); }, 2);
   }
-  int32_t OtherCar(const std::string& templateName, Vector3 at) {
-    const int32_t view = peer.client.AllocateViewId();
-    peer.client.SendInstantiate({templateName, {view}, at, engine::Quaternion::Identity(), 0, {}});
+  int32_t OtherCar(const std::string& templateName, Vector3 at,
+                   engine::testing::NetTestClient* who = nullptr) {
+    engine::NetworkClient& client = (who ? who : &peer)->client;
+    const int32_t view = client.AllocateViewId();
+    client.SendInstantiate({templateName, {view}, at, engine::Quaternion::Identity(), 0, {}});
     return view;
   }
   // The other player's tick for its car: the shared sounds and lamps as the player's own car of
@@ -106,6 +117,10 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
       }
     };
   }
+  static std::string Plate(const engine::SceneObject& car) {
+    const engine::Transform* plate = car.transform.Find("NumberPlateRear Text/Number");
+    return plate ? plate->Owner().GetComponent<engine::Text>()->text : "(none)";
+  }
   game::NetworkCarController* RemoteCar() const {
     for (auto* car : engine::FindComponents<game::NetworkCarController>()) {
       if (car->IsRemote()) {
@@ -117,6 +132,7 @@ class OnlineFreeRideScenarioTest : public scenario::CityScenario {
 
   engine::LoopbackServer server;
   engine::testing::NetTestClient peer{server};
+  engine::testing::NetTestClient stranger{server};
   game::OnlineFreeRide* ride = nullptr;
   game::OnlineMissionUI* panel = nullptr;
   int32_t tick = 0;
@@ -133,6 +149,10 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
   auto* ownOdometer = own->Owner().GetComponent<game::Odometer>();
   ASSERT_NE(ownOdometer, nullptr);
   const float kmBefore = ownOdometer->TotalPassedDistance();
+  game::TuningState mine;
+  mine.ChasisColor = 1;
+  mine.Number = "ZED 1";
+  ASSERT_TRUE(game::TuningController::StoreTuningState(model, mine));
   // Set-up: the own car is brought to the free ride's start volume.
   engine::Transform* volume = ride->OwnerTransform().Find("StartVolume");
   ASSERT_NE(volume, nullptr);
@@ -182,8 +202,14 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
 
   const int32_t ownView = copy->Owner().GetComponent<engine::NetworkIdentity>()->ViewId();
   Listen(ownView);
-  OtherJoins();
+  game::TuningState bobs;
+  bobs.ChasisColor = 2;
+  bobs.Number = "BOB 7";
+  OtherJoins(peer, "Bob\n\x01", bobs.Serialize());
   ASSERT_TRUE(peer.client.InRoom()) << ::testing::PrintToString(peer.events);
+  EXPECT_EQ(game::PhotonPlayerHolder::With(peer.client.Room()->FindPlayer(1)).TuningState(),
+            mine.Serialize())
+      << "the player shares the stored tuning";
   EXPECT_TRUE(peer.Heard(
       "instantiated:Car_" + model + "_Online:" +
       std::to_string(copy->Owner().GetComponent<engine::NetworkIdentity>()->ViewId()) + ":1"))
@@ -206,6 +232,11 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
   ASSERT_NE(engine::Camera::Main(), nullptr);
   EXPECT_EQ(billboard->lookTransform.Get(), &engine::Camera::Main()->Owner())
       << "the tag turns to the live camera";
+  auto* otherTuning = other->Owner().GetComponent<game::TuningController>();
+  ASSERT_NE(otherTuning, nullptr);
+  EXPECT_EQ(otherTuning->currentState, bobs) << "the other car wears its owner's tuning";
+  EXPECT_EQ(Plate(other->Owner()), "BOB 7");
+  EXPECT_EQ(game::TuningController::GetTuningState(model), mine) << "the own store untouched";
   auto* otherOdometer = other->Owner().GetComponent<game::Odometer>();
   EXPECT_FALSE(otherOdometer->Enabled());
   EXPECT_FALSE(other->Owner().GetComponent<kits::CarController>()->Enabled());
@@ -271,6 +302,27 @@ TEST_F(OnlineFreeRideScenarioTest, DriveTogetherSeeTheOtherCarAndLeaveWithTheOwn
   std::optional<game::NetworkCarRecord> sent = game::NetworkCarRecord::Read(in);
   ASSERT_TRUE(sent) << "the player's car streams its record";
   EXPECT_LT(Vector3::Distance(sent->position, copy->Owner().transform.Position()), 3);
+
+  // A third player whose tuning text cannot be read drives the factory look.
+  capture.Clear();
+  OtherJoins(stranger, "Cy", R"({"ChasisColor":"red","Number":7})");
+  OtherCar("Car_" + model + "_Online", ride->spawn->points[2]->transform.Position(), &stranger);
+  Play(0.5f);
+  game::NetworkCarController* strangers = nullptr;
+  for (auto* car : engine::FindComponents<game::NetworkCarController>()) {
+    strangers = car->IsRemote() && car != other ? car : strangers;
+  }
+  ASSERT_NE(strangers, nullptr);
+  EXPECT_EQ(strangers->Owner().GetComponent<game::TuningController>()->currentState,
+            game::TuningState{});
+  EXPECT_EQ(Plate(strangers->Owner()), game::TuningState::DEFAULT_NUMBER);
+  const std::vector<engine::LogLine> lines = capture.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const engine::LogLine& l) {
+                            return l.text.find("using the defaults") != std::string::npos;
+                          }),
+            1);
+  EXPECT_EQ(game::TuningController::GetTuningState(model), mine);
 
   const Vector3 copyAt = copy->Owner().transform.Position();
   TapButton(panel->mainUI->Owner().transform.Find("Leave")->Owner(), "Leave");
