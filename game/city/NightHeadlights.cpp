@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "kits/vehicle/EnabledCars.h"
 
 namespace game {
 
@@ -44,8 +44,9 @@ void NightHeadlights::SwitchNewlyRunning() {
   std::erase_if(switched_, [](const engine::Ref<kits::CarController>& car) {
     return !car || !car->EngineRunning() || !car->Owner().ActiveInHierarchy();
   });
-  for (kits::CarController* car : engine::FindComponents<kits::CarController>()) {
-    if (!car->EngineRunning()) {
+  for (const engine::Ref<kits::CarController>& ref : kits::EnabledCars::Current().Cars()) {
+    kits::CarController* car = ref.Get();
+    if (!car || !car->EngineRunning() || !car->Owner().ActiveInHierarchy()) {
       continue;
     }
     bool known =

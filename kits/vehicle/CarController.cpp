@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "kits/vehicle/DashboardInput.h"
 #include "kits/vehicle/DriverControls.h"
+#include "kits/vehicle/EnabledCars.h"
 #include "kits/vehicle/VehicleSettings.h"
 
 namespace kits {
@@ -125,6 +126,14 @@ DashboardInput* CarController::Dashboard() const {
 void CarController::OnCreated() {
   RecomputeTorqueCurve();
   FindWheels();
+}
+
+void CarController::OnEnabled() {
+  EnabledCars::Current().Add(*this);
+}
+
+void CarController::OnDisabled() {
+  EnabledCars::Remove(*this);
 }
 
 void CarController::OnStart() {

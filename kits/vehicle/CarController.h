@@ -133,11 +133,13 @@ class CarController final : public engine::Component {
 
  protected:
   void OnCreated() override;
+  void OnEnabled() override;
   void OnStart() override;
   void OnFrame() override;
   void OnLateFrame() override;
   void OnPhysicsStep() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnDisabled() override;
 
  private:
   engine::Routine Starter();
