@@ -82,6 +82,7 @@ class Event {
                            [call](Trackable& t, Args... a) { call(static_cast<T&>(t), a...); }});
   }
   int PersistentListenerCount() const { return static_cast<int>(persistent_.size()); }
+  bool HasListeners() const { return !persistent_.empty() || runtime_.AnyAlive(); }
 
   void Invoke(Args... args) const {
     std::vector<Persistent> persistent = persistent_;

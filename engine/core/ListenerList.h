@@ -79,6 +79,15 @@ class ListenerList {
   }
   void Clear() { list_ = std::make_shared<const List>(); }
   int Count() const { return static_cast<int>(Snapshot()->size()); }
+  // Count() > 0, without replacing the list: cheap enough to ask of every renderer every frame.
+  bool AnyAlive() const {
+    for (const Listener& l : *list_) {
+      if (l.Alive()) {
+        return true;
+      }
+    }
+    return false;
+  }
 
   // The list to walk for one raise. A listener found dead is dropped here, before anything is
   // called; one that dies during the raise is skipped by `Alive`.

@@ -42,8 +42,7 @@ void RenderSystem::UpdateVisibility() {
   }
   const bool drawn = backend_ != nullptr;
   for (Renderer* renderer : renderers_) {
-    renderer->culled_ = drawn || renderer->onVisibilityChanged.RuntimeListenerCount() > 0 ||
-                        renderer->onVisibilityChanged.PersistentListenerCount() > 0;
+    renderer->culled_ = drawn || renderer->onVisibilityChanged.HasListeners();
     if (!renderer->culled_) {
       continue;
     }
