@@ -217,7 +217,7 @@ struct CityFrame {
         continue;
       }
       int r = raw->Crowd().Add(agent->NextPosition(), agent->Radius(), agent->Speed(),
-                               agent->AreaMask());
+                               agent->AreaMask(), agent->SeparationWeight());
       if (r >= 0) {
         raw->Crowd().SetTarget(r, agent->Destination());
         pedestrians.push_back({agent, r, agent->Destination()});

@@ -34,7 +34,8 @@ NavCrowdBaseline::NavCrowdBaseline(std::shared_ptr<NavMesh> mesh, int capacity)
 
 NavCrowdBaseline::~NavCrowdBaseline() = default;
 
-int NavCrowdBaseline::Add(Vector3 position, float radius, float speed, uint32_t areaMask) {
+int NavCrowdBaseline::Add(Vector3 position, float radius, float speed, uint32_t areaMask,
+                          float separationWeight) {
   State& s = *state_;
   if (!s.crowd) {
     return -1;
@@ -57,6 +58,7 @@ int NavCrowdBaseline::Add(Vector3 position, float radius, float speed, uint32_t 
     return -1;
   }
   dtCrowdAgentParams params = AgentParams(radius, 2.0f, speed, 8.0f, 50, filter);
+  params.separationWeight = separationWeight;
   return s.crowd->addAgent(nearest, &params);
 }
 

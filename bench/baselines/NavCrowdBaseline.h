@@ -21,7 +21,7 @@ class NavCrowdBaseline {
 
   // The new agent's index, or -1 when it is off the mesh or the crowd is full.
   int Add(engine::Vector3 position, float radius, float speed,
-          uint32_t areaMask = engine::NavArea::ALL_AREAS);
+          uint32_t areaMask = engine::NavArea::ALL_AREAS, float separationWeight = 2.0f);
   bool SetTarget(int agent, engine::Vector3 target);
   engine::Vector3 Position(int agent) const;
   engine::Vector3 Velocity(int agent) const;
