@@ -9,6 +9,7 @@
 #include "content/ui/HudParts.h"
 #include "content/wiring/DealerFitting.h"
 #include "content/wiring/MarkerFitting.h"
+#include "content/wiring/MissionVolume.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/input/InputSystem.h"
@@ -47,6 +48,7 @@ namespace game {
 
 namespace {
 
+using content::Yaw;
 using engine::Ref;
 using engine::SceneObject;
 using engine::Vector2;
@@ -86,10 +88,6 @@ SceneObject& Child(SceneObject& parent, std::string name, Vector3 local = {}) {
   SceneObject& child = parent.GetScene().CreateObject(std::move(name), &parent.transform);
   child.transform.SetLocalPosition(local);
   return child;
-}
-
-engine::Quaternion Yaw(float degrees) {
-  return engine::Quaternion::Euler(0, degrees, 0);
 }
 
 engine::Text& Label(const CityUiKit& ui, SceneObject& parent, std::string name,

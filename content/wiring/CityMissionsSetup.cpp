@@ -5,6 +5,7 @@
 #include "content/parts/PartBuilder.h"
 #include "content/parts/UiParts.h"
 #include "content/wiring/MarkerFitting.h"
+#include "content/wiring/MissionVolume.h"
 #include "engine/core/TextFormat.h"
 #include "engine/math/Gradient.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,6 +27,7 @@ namespace game {
 
 namespace {
 
+using content::Yaw;
 using engine::Ref;
 using engine::SceneObject;
 using engine::Vector2;
@@ -42,10 +44,6 @@ constexpr Vector3 DROP_OFF_SIZE{9, 3, 9};
 constexpr float LOAD_THUMB_RADIUS = 0.5f;
 constexpr int PANEL_SORTING_ORDER = 6;
 
-engine::Quaternion Yaw(float degrees) {
-  return engine::Quaternion::Euler(0, degrees, 0);
-}
-
 GUIGroup& Group(SceneObject& object) {
   auto& group = object.AddComponent<GUIGroup>();
   group.fadeDuration = 0.2f;
@@ -59,15 +57,9 @@ MissionTrigger& Volume(SceneObject& parent, std::string name, Vector3 at, float 
   SceneObject& volume = parent.GetScene().CreateObject(std::move(name), &parent.transform);
   volume.SetLayer(layer);
   volume.transform.SetPositionAndRotation(at + Vector3{0, size.y / 2, 0}, Yaw(yaw));
-  auto& box = volume.AddComponent<engine::BoxCollider>();
-  box.SetIsTrigger(true);
-  box.SetSize(size);
-  auto& trigger = volume.AddComponent<MissionTrigger>();
-  trigger.type = type;
-  trigger.mask = mask;
+  MissionTrigger& trigger = content::AddMissionVolume(volume, size, type, mask, mark);
   trigger.missionSuccess = true;
   trigger.speedTreshold = 0.1f;
-  content::AddFloorMark(volume, {size.x, size.z}, mark, size.y / 2);
   return trigger;
 }
 

@@ -6,6 +6,7 @@
 #include "content/parts/UiParts.h"
 #include "content/wiring/CityMissionsSetup.h"
 #include "content/wiring/MarkerFitting.h"
+#include "content/wiring/MissionVolume.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +25,7 @@ namespace game {
 
 namespace {
 
+using content::Yaw;
 using engine::Ref;
 using engine::SceneObject;
 using engine::Vector3;
@@ -37,10 +39,6 @@ constexpr float LANE_OFFSET = 1.75f;
 constexpr float FIRST_ROW = 14;
 constexpr float ROW_SPACING = 8;
 constexpr int PANEL_SORTING_ORDER = 6;
-
-engine::Quaternion Yaw(float degrees) {
-  return engine::Quaternion::Euler(0, degrees, 0);
-}
 
 GUIGroup& Group(SceneObject& object) {
   auto& group = object.AddComponent<GUIGroup>();
@@ -235,14 +233,9 @@ class Wiring {
     SceneObject& start = scene_.CreateObject("StartVolume", &root.transform);
     start.SetLayer(options_.missionZoneLayer);
     start.transform.SetLocalPosition({0, START_SIZE.y / 2, 0});
-    auto& box = start.AddComponent<engine::BoxCollider>();
-    box.SetIsTrigger(true);
-    box.SetSize(START_SIZE);
-    auto& trigger = start.AddComponent<MissionTrigger>();
-    trigger.type = MissionTriggerType::START;
     // Cars only: a player on foot would get a networked car with no driving controls.
-    trigger.mask = options_.playerCar;
-    content::AddFloorMark(start, {START_SIZE.x, START_SIZE.z}, START_RING_COLOR, START_SIZE.y / 2);
+    content::AddMissionVolume(start, START_SIZE, MissionTriggerType::START, options_.playerCar,
+                              START_RING_COLOR);
     MarkerFitting::FitMarker(content::AddPart(start, "Marker", {0, 2, 0}),
                              CityOnlineSetup::TITLE_TEXT);
   }

@@ -9,6 +9,7 @@
 #include "content/scenes/CityNavigation.h"
 #include "content/wiring/CityMissionsSetup.h"
 #include "content/wiring/MarkerFitting.h"
+#include "content/wiring/MissionVolume.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@ namespace game {
 
 namespace {
 
+using content::Yaw;
 using engine::Ref;
 using engine::SceneObject;
 using engine::Vector3;
@@ -42,10 +44,6 @@ constexpr int PANEL_SORTING_ORDER = 6;
 
 float YawAlong(Vector3 from, Vector3 to) {
   return std::atan2(to.x - from.x, to.z - from.z) * engine::Mathf::RAD2DEG;
-}
-
-engine::Quaternion Yaw(float degrees) {
-  return engine::Quaternion::Euler(0, degrees, 0);
 }
 
 class Wiring {
@@ -196,13 +194,8 @@ class Wiring {
         options_.grid + Yaw(options_.gridYaw) * Vector3{LANE_SPACING / 2, START_SIZE.y / 2,
                                                         FRONT_ROW - ROW_SPACING / 2},
         Yaw(options_.gridYaw));
-    auto& box = start.AddComponent<engine::BoxCollider>();
-    box.SetIsTrigger(true);
-    box.SetSize(START_SIZE);
-    auto& trigger = start.AddComponent<MissionTrigger>();
-    trigger.type = MissionTriggerType::START;
-    trigger.mask = options_.playerCar;
-    content::AddFloorMark(start, {START_SIZE.x, START_SIZE.z}, START_RING_COLOR, START_SIZE.y / 2);
+    content::AddMissionVolume(start, START_SIZE, MissionTriggerType::START, options_.playerCar,
+                              START_RING_COLOR);
     MarkerFitting::FitMarker(content::AddPart(start, "Marker", {0, 2, 0}),
                              CityRaceSetup::TITLE_TEXT);
   }
