@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
-#include "content/ContentRegistry.h"
 #include "content/layout/CityPalette.h"
 #include "content/scenes/CityLayoutAsset.h"
 #include "content/scenes/CityLighting.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/GlSurface.h"
-#include "engine/scene/SceneManager.h"
+#include "tests/content/gl/GlCity.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace content {
@@ -56,24 +50,19 @@ int LitWindowPixels(const engine::Texture& picture) {
 
 TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbove) {
   engine::testing::HeadlessWorld world;
-  auto surface = engine::GlSurface::Create({"city", WIDTH, HEIGHT, false, false, false, false});
-  if (!surface) {
+  testing::GlCity drawn(world, "city", WIDTH, HEIGHT);
+  if (!drawn.HasContext()) {
     GTEST_SKIP() << "no OpenGL 3.3 context here";
   }
-  engine::GlRenderer renderer;
+  engine::GlRenderer& renderer = drawn.Renderer();
   ASSERT_TRUE(renderer.IsValid());
   renderer.ForceLevel(engine::QualitySettings::Levels()[2]);
-  engine::InputSystem::Current().SetScreenSize(WIDTH, HEIGHT);
-  engine::RenderSystem::Current().SetBackend(&renderer);
-  RegisterAll();
-  engine::SceneManager::Current().LoadScene(1);
-  world.Step(3);
+  drawn.LoadCity();
 
   // First the walker's view: the player starts beside the current car at its garage place, its
   // painted body in the lower middle of the picture.
   {
-    auto behind = renderer.ReadPixels(WIDTH, HEIGHT);
-    behind->SavePng((std::filesystem::temp_directory_path() / "citydrive_city_car.png").string());
+    auto behind = drawn.Save("city_car");
     int painted = 0;
     for (int y = 0; y < HEIGHT / 2; y += 4) {
       for (int x = WIDTH / 4; x < WIDTH * 3 / 4; x += 4) {
@@ -105,9 +94,7 @@ TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbov
   world.Step();
   ASSERT_EQ(engine::Camera::Main(), &camera);
 
-  auto pixels = renderer.ReadPixels(WIDTH, HEIGHT);
-  auto path = std::filesystem::temp_directory_path() / "citydrive_city_street.png";
-  EXPECT_TRUE(pixels->SavePng(path.string()));
+  auto pixels = drawn.Save("city_street");
   engine::Color32 sky = pixels->GetPixel(WIDTH / 2, HEIGHT - 4);
   EXPECT_GT(sky.b, sky.r) << "sky " << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
   EXPECT_GT(sky.b, 110);
@@ -124,15 +111,13 @@ TEST(CityScreenshotTest, TheCarBesideTheWalkerThenAStreetWithRoadBelowAndSkyAbov
   // The same street at night: the sun is down (no shadow pass), windows glow.
   ASSERT_TRUE(CityLighting::SetTime(22.5f));
   world.Step();
-  auto night = renderer.ReadPixels(WIDTH, HEIGHT);
-  night->SavePng((std::filesystem::temp_directory_path() / "citydrive_city_night.png").string());
+  auto night = drawn.Save("city_night");
   EXPECT_EQ(renderer.ShadowCasterCount(), 0);
   Spread dark = BrightnessSpread(*night);
   EXPECT_LT(dark.mean, day.mean * 0.5f);
   EXPECT_GT(dark.deviation, 6) << "a flat picture at night";
   EXPECT_GT(LitWindowPixels(*night), 40) << "no lit windows at night (" << litByDay << " by day)";
   CityLighting::SetTime(CityLighting::DEFAULT_HOURS);
-  engine::RenderSystem::Current().SetBackend(nullptr);
 }
 
 }  // namespace

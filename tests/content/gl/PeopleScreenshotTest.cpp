@@ -3,19 +3,13 @@
 // lies and at standing height before and after.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "content/ContentRegistry.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanBone.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/GlSurface.h"
-#include "engine/scene/SceneManager.h"
 #include "game/population/Civilian.h"
+#include "tests/content/gl/GlCity.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace content {
@@ -23,12 +17,6 @@ namespace {
 
 constexpr int WIDTH = 480;
 constexpr int HEIGHT = 320;
-
-void Save(engine::GlRenderer& renderer, const std::string& name) {
-  auto pixels = renderer.ReadPixels(WIDTH, HEIGHT);
-  EXPECT_TRUE(pixels->SavePng(
-      (std::filesystem::temp_directory_path() / ("citydrive_people_" + name + ".png")).string()));
-}
 
 // The first pedestrian the population put near the player's start.
 game::Civilian* FirstPedestrian(engine::testing::HeadlessWorld& world) {
@@ -45,17 +33,12 @@ game::Civilian* FirstPedestrian(engine::testing::HeadlessWorld& world) {
 
 TEST(PeopleScreenshotTest, APedestrianWalksIsKnockedDownAndGetsUp) {
   engine::testing::HeadlessWorld world;
-  auto surface = engine::GlSurface::Create({"people", WIDTH, HEIGHT, false, false, false, false});
-  if (!surface) {
+  testing::GlCity city(world, "people", WIDTH, HEIGHT);
+  if (!city.HasContext()) {
     GTEST_SKIP() << "no OpenGL 3.3 context here";
   }
-  engine::GlRenderer renderer;
-  ASSERT_TRUE(renderer.IsValid());
-  engine::InputSystem::Current().SetScreenSize(WIDTH, HEIGHT);
-  engine::RenderSystem::Current().SetBackend(&renderer);
-  RegisterAll();
-  engine::SceneManager::Current().LoadScene(1);
-  world.Step(3);
+  ASSERT_TRUE(city.Renderer().IsValid());
+  city.LoadCity();
   game::Civilian* civilian = FirstPedestrian(world);
   ASSERT_TRUE(civilian) << "pedestrians come out round the player";
   engine::SceneObject& walker = civilian->Owner();
@@ -77,14 +60,14 @@ TEST(PeopleScreenshotTest, APedestrianWalksIsKnockedDownAndGetsUp) {
   engine::Transform* head = animator->GetBoneTransform(engine::HumanBone::HEAD);
   ASSERT_TRUE(head);
   const float ground = walker.transform.Position().y;
-  Save(renderer, "walk");
+  city.Save("people_walk");
   EXPECT_GT(head->Position().y - ground, 1.3f) << "walking, the head is at standing height";
 
   // Hit as by a car at walking pace: down for a few seconds.
   civilian->OnHit(nullptr, engine::Vector3{-300, 0, 0});
   ASSERT_TRUE(civilian->IsKnockedOut());
   world.Step(60);
-  Save(renderer, "fallen");
+  city.Save("people_fallen");
   EXPECT_LT(head->Position().y - ground, 0.8f) << "knocked down, the head is near the ground";
 
   for (int frame = 0; frame < 400 && civilian->IsKnockedOut(); ++frame) {
@@ -96,7 +79,7 @@ TEST(PeopleScreenshotTest, APedestrianWalksIsKnockedDownAndGetsUp) {
   world.Step(150);
   look();
   world.Step();
-  Save(renderer, "up");
+  city.Save("people_up");
   EXPECT_GT(head->Position().y - walker.transform.Position().y, 1.3f)
       << "up again, the head is at standing height";
 }

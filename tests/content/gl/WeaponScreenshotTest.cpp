@@ -4,16 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
-#include "content/ContentRegistry.h"
 #include "content/wiring/CityWeaponsSetup.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/GlSurface.h"
-#include "engine/scene/SceneManager.h"
 #include "game/city/GameController.h"
 #include "game/ownership/PickupWeapon.h"
 #include "game/ownership/WeaponHolder.h"
@@ -21,6 +14,7 @@
 #include "game/ownership/WeaponUI.h"
 #include "game/ui/GUIGroup.h"
 #include "kits/character/CharacterMotor.h"
+#include "tests/content/gl/GlCity.h"
 #include "tests/testing/HeadlessWorld.h"
 
 namespace content {
@@ -28,13 +22,6 @@ namespace {
 
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 360;
-
-std::shared_ptr<engine::Texture> Save(engine::GlRenderer& renderer, const std::string& name) {
-  auto pixels = renderer.ReadPixels(WIDTH, HEIGHT);
-  EXPECT_TRUE(pixels->SavePng(
-      (std::filesystem::temp_directory_path() / ("citydrive_weapon_" + name + ".png")).string()));
-  return pixels;
-}
 
 // How far two pictures differ over a box of the frame (fractions of its size), per channel.
 float Difference(const engine::Texture& a, const engine::Texture& b, float x0, float y0, float x1,
@@ -54,17 +41,12 @@ float Difference(const engine::Texture& a, const engine::Texture& b, float x0, f
 
 TEST(WeaponScreenshotTest, TheBatOnTheBenchThenInHandThenSwung) {
   engine::testing::HeadlessWorld world;
-  auto surface = engine::GlSurface::Create({"weapon", WIDTH, HEIGHT, false, false, false, false});
-  if (!surface) {
+  testing::GlCity city(world, "weapon", WIDTH, HEIGHT);
+  if (!city.HasContext()) {
     GTEST_SKIP() << "no OpenGL 3.3 context here";
   }
-  engine::GlRenderer renderer;
-  ASSERT_TRUE(renderer.IsValid());
-  engine::InputSystem::Current().SetScreenSize(WIDTH, HEIGHT);
-  engine::RenderSystem::Current().SetBackend(&renderer);
-  RegisterAll();
-  engine::SceneManager::Current().LoadScene(1);
-  world.Step(3);
+  ASSERT_TRUE(city.Renderer().IsValid());
+  city.LoadCity();
   auto* controller = engine::FindComponent<game::GameController>();
   engine::SceneObject* pickup = world.engine.FindObject(game::CityWeaponsSetup::PickupName("bat"));
   ASSERT_TRUE(controller && controller->player && pickup);
@@ -75,7 +57,7 @@ TEST(WeaponScreenshotTest, TheBatOnTheBenchThenInHandThenSwung) {
       bench + pickup->transform.Forward() * 1.6f + engine::Vector3{0, -0.45f, 0},
       engine::Quaternion::LookRotation(-pickup->transform.Forward()));
   world.Step(30);
-  auto onBench = Save(renderer, "bench");
+  auto onBench = city.Save("weapon_bench");
 
   auto* thumb = engine::FindComponent<game::WeaponThumb>();
   for (game::WeaponThumb* t : engine::FindComponents<game::WeaponThumb>()) {
@@ -86,7 +68,7 @@ TEST(WeaponScreenshotTest, TheBatOnTheBenchThenInHandThenSwung) {
   ASSERT_TRUE(thumb && thumb->thumbObject) << "the bat's touch control shows by the bench";
   thumb->OnInteract();
   world.Step(20);
-  auto inHand = Save(renderer, "held");
+  auto inHand = city.Save("weapon_held");
   auto* holder = game::WeaponHolder::Find();
   ASSERT_TRUE(holder && holder->IsWeaponShown());
   EXPECT_TRUE(engine::FindComponent<game::WeaponUI>()->ui->Owner().ActiveInHierarchy());
@@ -95,7 +77,7 @@ TEST(WeaponScreenshotTest, TheBatOnTheBenchThenInHandThenSwung) {
 
   holder->Fire();
   world.Step(8);
-  Save(renderer, "swing");
+  city.Save("weapon_swing");
 }
 
 }  // namespace
